@@ -1,0 +1,55 @@
+#pragma once
+
+#include "access/RolePolicy.h"
+#include "app/MenuModel.h"
+#include "app/Session.h"
+#include "db/Database.h"
+
+#include <QList>
+#include <memory>
+
+class Clock;
+class Page;
+class Settings;
+class LoginPage;
+class RegistroAdminPage;
+
+// Everything the program holds that is not a widget, wired once at start-up:
+// settings → database → session → pages. The windows and the command-line tool both build one.
+class Core
+{
+public:
+    Core(Settings& settings, Clock& clock);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
+
+    // Opens the database, creating the file with the schema when the configured local file does not
+    // exist yet. Throws DbError.
+    void openDatabase();
+
+    Settings& settings() { return m_settings; }
+    Clock& clock() { return m_clock; }
+    Database& database() { return m_db; }
+    Session& session() { return m_session; }
+    const RolePolicy& policy() const { return m_policy; }
+    MenuModel& menu() { return *m_menu; }
+
+    LoginPage& loginPage() { return *m_loginPage; }
+    RegistroAdminPage& registroAdminPage() { return *m_registroAdminPage; }
+
+    // Every page model, for the command-line tool: found by window name and page caption.
+    QList<Page*> pages() const { return m_pages; }
+    Page* page(const QString& window, const QString& caption) const;
+
+private:
+    Settings& m_settings;
+    Clock& m_clock;
+    Database m_db;
+    Session m_session;
+    RolePolicy m_policy;
+    std::unique_ptr<MenuModel> m_menu;
+    std::unique_ptr<LoginPage> m_loginPage;
+    std::unique_ptr<RegistroAdminPage> m_registroAdminPage;
+    QList<Page*> m_pages;
+};

@@ -1,0 +1,18 @@
+#include "app/Session.h"
+
+#include "app/Clock.h"
+#include "app/DateText.h"
+
+void Session::rememberSaved(RecordKind kind, int id, QVariantMap before)
+{
+    regventa = id;
+    lastSaved = LastSaved { kind, id, std::move(before) };
+}
+
+void Session::forgetSaved() { lastSaved = LastSaved {}; }
+
+void Session::refreshToday(const Clock& clock, const QString& shortDateFormat)
+{
+    date = clock.today();
+    dateText = formatDateText(date, shortDateFormat);
+}

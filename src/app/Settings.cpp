@@ -1,0 +1,86 @@
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+struct Default
+{
+    const char* key;
+    const char* value;
+};
+
+// The built-in values. The database path has its own rule (defaultDatabasePath).
+constexpr Default kDefaults[] = {
+    { "database/user", "SYSDBA" },
+    { "database/password", "quillbeck" },
+    { "ui/shortDateFormat", "dd/MM/yyyy" },
+    { "business/name", "COMPRAVENTA VALMORA" },
+    { "business/taxId", "NIT. 900.000.000-0" },
+    { "business/address", "Calle 10 # 5-20" },
+    { "business/district", "Barrio Centro" },
+    { "business/town", "Bogotá D.C." },
+    { "business/phone", "Tel. 601 000 0000" },
+    { "business/logo", "" },
+};
+
+} // namespace
+
+Settings::Settings(const QString& fileName)
+{
+    QString file = fileName;
+    if (file.isEmpty())
+        file = qEnvironmentVariable("VALMORA_CONFIG");
+    if (file.isEmpty())
+        file = defaultFileName();
+    m_settings = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+
+QString Settings::defaultFileName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Valmora/valmora.ini");
+}
+
+QString Settings::defaultDatabasePath()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("C:\\VABD\\VA.FDB");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Valmora/VA.FDB");
+#endif
+}
+
+QString Settings::defaultValue(const QString& key)
+{
+    if (key == QLatin1String("database/path"))
+        return defaultDatabasePath();
+    for (const Default& entry : kDefaults) {
+        if (key == QLatin1String(entry.key))
+            return QString::fromUtf8(entry.value);
+    }
+    return {};
+}
+
+QString Settings::value(const QString& key) const
+{
+    const auto it = m_overrides.constFind(key);
+    if (it != m_overrides.constEnd())
+        return *it;
+    return m_settings->value(key, defaultValue(key)).toString();
+}
+
+void Settings::setValue(const QString& key, const QString& value)
+{
+    m_settings->setValue(key, value);
+    m_settings->sync();
+}
+
+QString Settings::fileName() const { return m_settings->fileName(); }
+
+DatabaseSettings Settings::database() const
+{
+    return DatabaseSettings { value(QStringLiteral("database/path")), value(QStringLiteral("database/user")),
+        value(QStringLiteral("database/password")) };
+}

@@ -1,0 +1,63 @@
+#include "db/Query.h"
+
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QSqlError>
+
+Query::Query(Database& db, const QString& sql)
+    : m_query(db.handle())
+    , m_sql(sql)
+{
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(sql))
+        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+Query& Query::bind(const QString& name, const QVariant& value)
+{
+    m_query.bindValue(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
+    return *this;
+}
+
+Query& Query::exec()
+{
+    if (!m_query.exec())
+        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + m_sql + QLatin1Char(']'));
+    return *this;
+}
+
+bool Query::next() { return m_query.next(); }
+
+QVariant Query::value(int index) const { return m_query.value(index); }
+
+QVariant Query::value(const QString& name) const { return m_query.value(name); }
+
+int Query::numRowsAffected() const { return m_query.numRowsAffected(); }
+
+void Query::execDirect(Database& db, const QString& sql)
+{
+    QSqlQuery query(db.handle());
+    if (!query.exec(sql))
+        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+}
+
+qint32 toInt32(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok)
+        return 0;
+    return static_cast<qint32>(number);
+}
+
+QString toText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}

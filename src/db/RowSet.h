@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+class Query;
+
+// A list's rows loaded in full, so no cursor stays open across an operation's commit.
+struct RowSet
+{
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    int columnIndex(const QString& name) const { return columns.indexOf(name.toUpper()); }
+    QVariant value(int row, const QString& column) const;
+    int size() const { return static_cast<int>(rows.size()); }
+    bool isEmpty() const { return rows.isEmpty(); }
+
+    // Reads every remaining row of an executed query; column names in capitals.
+    static RowSet fromQuery(Query& query);
+};

@@ -1,0 +1,20 @@
+#include "ui/Application.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char* argv[])
+{
+#if defined(Q_OS_LINUX)
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+            "Valmora necesita una pantalla y no hay ninguna (DISPLAY no está definido).\n"
+            "Ejecútelo en una pantalla virtual:  xvfb-run -a -s \"-screen 0 1280x1024x24\" %s\n",
+            argv[0]);
+        return 1;
+    }
+#endif
+    QApplication app(argc, argv);
+    return runValmora(app);
+}

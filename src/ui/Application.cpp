@@ -1,0 +1,82 @@
+#include "ui/Application.h"
+
+#include "access/LoginPage.h"
+#include "app/Clock.h"
+#include "app/Core.h"
+#include "app/InstanceGuard.h"
+#include "app/Settings.h"
+#include "db/DbError.h"
+#include "ui/LoginWindow.h"
+#include "ui/MenuWindow.h"
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+Application::Application(Settings& settings, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , m_core(std::make_unique<Core>(settings, clock))
+{
+}
+
+Application::~Application()
+{
+    // Windows go before the core they show.
+    m_menu.reset();
+    m_login.reset();
+}
+
+void Application::start()
+{
+    // 1. The login window: it must not touch the database while it is being created.
+    m_login = std::make_unique<LoginWindow>(*m_core);
+    // 2. The data module: the one connection.
+    m_core->openDatabase();
+    // 3. The operation window, created hidden and rescaled to the screen.
+    m_menu = std::make_unique<MenuWindow>(*m_core);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_menu->AjustarFormulario(screen->size());
+
+    connect(&m_core->loginPage(), &LoginPage::signedIn, this, &Application::onSignedIn);
+    connect(m_menu.get(), &MenuWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::show() { m_login->show(); }
+
+void Application::onSignedIn()
+{
+    m_menu->applySignIn();
+    m_login->hide();
+    m_menu->showMaximized();
+}
+
+int runValmora(QApplication& app)
+{
+    app.setApplicationName(QStringLiteral("Valmora"));
+    app.setOrganizationName(QStringLiteral("Valmora"));
+
+    InstanceGuard guard;
+    if (!guard.tryAcquire()) {
+        QMessageBox::warning(
+            nullptr, QStringLiteral("Atención"), QStringLiteral("La aplicación ya se está ejecutando."));
+        return 0;
+    }
+    applyAmethystStyle(app);
+    // The login window is hidden after sign-in; the operation window's close ends the program.
+    app.setQuitOnLastWindowClosed(false);
+
+    Settings settings;
+    SystemClock clock;
+    Application application(settings, clock);
+    try {
+        application.start();
+    } catch (const DbError& e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Valmora"), e.text());
+        return 1;
+    }
+    application.show();
+    const int code = app.exec();
+    guard.release();
+    return code;
+}

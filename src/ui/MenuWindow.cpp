@@ -1,0 +1,234 @@
+#include "ui/MenuWindow.h"
+
+#include "access/RolePolicy.h"
+#include "app/Core.h"
+#include "app/Scaling.h"
+#include "app/Session.h"
+#include "ui/WidgetInteraction.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+struct ToolbarEntry
+{
+    const char* hint;
+    const char* objectName;
+    QStyle::StandardPixmap icon;
+};
+
+// In their order on the toolbar; each opens a window of its own once that window exists.
+const ToolbarEntry kToolbar[] = {
+    { "Exportacion/Articulos/retroventa", "exportarAction", QStyle::SP_ArrowRight },
+    { "Plan Separe", "planSepareAction", QStyle::SP_FileDialogDetailedView },
+    { "Recibo  Caja Plan Separe", "reciboPlanAction", QStyle::SP_FileDialogContentsView },
+    { "Inventario/Categoria", "catalogoAction", QStyle::SP_DirIcon },
+    { "Ingreso Libre", "ingresoLibreAction", QStyle::SP_DialogYesButton },
+    { "CAJA DE OPERACIÓN DIARIA ", "cajaAction", QStyle::SP_DriveHDIcon },
+    { "Crear Usuario", "crearUsuarioAction", QStyle::SP_FileDialogNewFolder },
+    { "Gastos", "gastosAction", QStyle::SP_DialogNoButton },
+    { "vender a crédito\"", "creditoAction", QStyle::SP_FileIcon },
+    { "Recibo/Caja/Ventas a Credito", "reciboCajaAction", QStyle::SP_FileLinkIcon },
+    { "Exportacion/Cartera Castigada", "desechoAction", QStyle::SP_TrashIcon },
+    { "Reportes", "reportesAction", QStyle::SP_FileDialogListView },
+    { "Login/CajaM", "cajaMayorAction", QStyle::SP_DialogSaveButton },
+    { "Movimiento de Caja", "movimientoCajaAction", QStyle::SP_ComputerIcon },
+};
+
+struct Restriction
+{
+    const char* hint;
+    Privilege privilege;
+};
+
+const Restriction kRestrictedActions[] = {
+    { "Crear Usuario", Privilege::CrearUsuario },
+    { "Inventario/Categoria", Privilege::Catalogo },
+    { "Exportacion/Cartera Castigada", Privilege::Reciclaje },
+    { "Reportes", Privilege::Reportes },
+    { "Login/CajaM", Privilege::CajaMayor },
+};
+
+const Restriction kRestrictedPages[] = {
+    { "Invenatrio/Retroventa/Art. en custodia", Privilege::PaginaCustodia },
+    { "Inventario/Plan Separe", Privilege::PaginaPlanSepare },
+    { "Ventas/Credito", Privilege::PaginaCredito },
+    { "Cartera /castigada", Privilege::PaginaCastigada },
+};
+
+} // namespace
+
+const QStringList& MenuWindow::pageCaptions()
+{
+    static const QStringList captions = {
+        QStringLiteral("*Compra con Pacto de Retroventa*"),
+        QStringLiteral("Adicion al Precio de Compra"),
+        QStringLiteral("Compras /Directas"),
+        QStringLiteral("Pago Mensual  de Prorroga/Capital"),
+        QStringLiteral("Inventario/Compra Directa/Articulos en venta"),
+        QStringLiteral("Invenatrio/Retroventa/Art. en custodia"),
+        QStringLiteral("Cartera/Morosos"),
+        QStringLiteral("Inventario/Plan Separe"),
+        QStringLiteral("Ventas/Credito"),
+        QStringLiteral("Cartera /castigada"),
+    };
+    return captions;
+}
+
+MenuWindow::MenuWindow(Core& core, QWidget* parent)
+    : QMainWindow(parent)
+    , m_core(core)
+    , m_ui(std::make_unique<WidgetInteraction>(this))
+{
+    setObjectName(QStringLiteral("Tfmenu"));
+    setWindowTitle(QStringLiteral("Valmora"));
+    buildToolbar();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    m_clientPanel = new QFrame(central);
+    m_clientPanel->setObjectName(QStringLiteral("clientPanelFrame"));
+    m_clientPanel->setFrameShape(QFrame::StyledPanel);
+    m_clientPanel->setLayout(new QHBoxLayout);
+    m_clientPanel->setMinimumHeight(40);
+    layout->addWidget(m_clientPanel);
+
+    m_tabs = new QTabWidget(central);
+    m_tabs->setObjectName(QStringLiteral("menuTabWidget"));
+    m_tabs->setUsesScrollButtons(true);
+    for (const QString& caption : pageCaptions()) {
+        auto* frame = new QWidget;
+        frame->setLayout(new QVBoxLayout);
+        m_pageFrames.insert(caption, frame);
+        m_tabs->addTab(frame, caption);
+    }
+    layout->addWidget(m_tabs, 1);
+    setCentralWidget(central);
+    buildStatusLine();
+
+    resize(1024, 740);
+    connect(&m_core.menu(), &MenuModel::dateTextChanged, m_dateLabel, &QLabel::setText);
+}
+
+MenuWindow::~MenuWindow() = default;
+
+void MenuWindow::buildToolbar()
+{
+    auto* toolbar = addToolBar(QStringLiteral("Herramientas"));
+    toolbar->setObjectName(QStringLiteral("menuToolBar"));
+    toolbar->setMovable(false);
+    toolbar->setIconSize(QSize(28, 28));
+    for (const ToolbarEntry& entry : kToolbar) {
+        const QString hint = QString::fromUtf8(entry.hint);
+        auto* action = toolbar->addAction(style()->standardIcon(entry.icon), hint);
+        action->setObjectName(QString::fromLatin1(entry.objectName));
+        action->setToolTip(hint);
+        action->setEnabled(false); // enabled by the window it opens, once that window exists
+        m_actions.insert(hint, action);
+    }
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    m_dateLabel = new QLabel(toolbar);
+    m_dateLabel->setObjectName(QStringLiteral("fechaLabel"));
+    QFont font = m_dateLabel->font();
+    font.setBold(true);
+    m_dateLabel->setFont(font);
+    m_dateLabel->setText(m_core.session().dateText);
+    toolbar->addWidget(m_dateLabel);
+}
+
+void MenuWindow::buildStatusLine()
+{
+    m_welcomeLabel = new QLabel(this);
+    m_welcomeLabel->setObjectName(QStringLiteral("bienvenidoLabel"));
+    auto* idCaption = new QLabel(QStringLiteral("IdUsuario"), this);
+    m_userIdLabel = new QLabel(this);
+    m_userIdLabel->setObjectName(QStringLiteral("idUsuarioLabel"));
+    statusBar()->addWidget(m_welcomeLabel, 1);
+    statusBar()->addPermanentWidget(idCaption);
+    statusBar()->addPermanentWidget(m_userIdLabel);
+}
+
+QWidget* MenuWindow::pageFrame(const QString& caption) const { return m_pageFrames.value(caption); }
+
+void MenuWindow::applySignIn()
+{
+    const Session& session = m_core.session();
+    m_welcomeLabel->setText(session.welcomeText);
+    m_userIdLabel->setText(session.userCedula);
+    const RolePolicy& policy = m_core.policy();
+    for (const Restriction& r : kRestrictedActions) {
+        if (QAction* action = m_actions.value(QString::fromUtf8(r.hint)))
+            action->setVisible(policy.allows(r.privilege));
+    }
+    for (const Restriction& r : kRestrictedPages) {
+        const int index = m_tabs->indexOf(m_pageFrames.value(QString::fromUtf8(r.hint)));
+        if (index >= 0)
+            m_tabs->setTabVisible(index, policy.allows(r.privilege));
+    }
+}
+
+void MenuWindow::AjustarFormulario(const QSize& screen)
+{
+    const ScaleFactors factors = scaleFactorsFor(screen);
+    if (factors.x == 1.0 && factors.y == 1.0)
+        return;
+    resize(scaleSize(size(), factors));
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* child : children)
+        child->setGeometry(scaleRect(child->geometry(), factors));
+}
+
+void MenuWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_ui->inDialog())
+        activateModel();
+}
+
+void MenuWindow::activateModel()
+{
+    try {
+        m_core.menu().activate();
+    } catch (const std::exception& e) {
+        m_ui->error(QString::fromStdString(e.what()));
+    }
+}
+
+void MenuWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    activateModel();
+    // The warnings of the first display wait until the window is on screen.
+    QTimer::singleShot(0, this, [this]() {
+        try {
+            m_core.menu().firstDisplay(*m_ui);
+        } catch (const std::exception& e) {
+            m_ui->error(QString::fromStdString(e.what()));
+        }
+    });
+}
+
+void MenuWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing) {
+        m_closing = true;
+        m_core.menu().close(*m_ui);
+    }
+    event->accept();
+    Q_EMIT closed();
+}

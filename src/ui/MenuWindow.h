@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <memory>
+
+class Core;
+class QAction;
+class QFrame;
+class QLabel;
+class QTabWidget;
+class WidgetInteraction;
+
+// Tfmenu, the operation window: toolbar, client panel, the business pages and a status line.
+class MenuWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // The pages in their fixed order.
+    static const QStringList& pageCaptions();
+
+    explicit MenuWindow(Core& core, QWidget* parent = nullptr);
+    ~MenuWindow() override;
+
+    WidgetInteraction& interaction() { return *m_ui; }
+    QTabWidget* tabs() const { return m_tabs; }
+    QFrame* clientPanel() const { return m_clientPanel; }
+    // The frame of one page, by caption; its issue's widgets go inside.
+    QWidget* pageFrame(const QString& caption) const;
+    QAction* toolbarAction(const QString& hint) const { return m_actions.value(hint); }
+
+    // Shows or hides what the signed-in role may use, and writes the sign-in texts.
+    void applySignIn();
+    // Rescales the window and its direct children to a screen of the given size.
+    void AjustarFormulario(const QSize& screen);
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildStatusLine();
+    void activateModel();
+
+    Core& m_core;
+    std::unique_ptr<WidgetInteraction> m_ui;
+    QTabWidget* m_tabs = nullptr;
+    QFrame* m_clientPanel = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_welcomeLabel = nullptr;
+    QLabel* m_userIdLabel = nullptr;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QWidget*> m_pageFrames;
+    bool m_closing = false;
+};

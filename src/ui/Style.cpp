@@ -1,0 +1,39 @@
+#include "ui/Style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+void applyAmethystStyle(QApplication& app)
+{
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion)
+        return; // the default look stays
+    app.setStyle(fusion);
+
+    const QColor window(0xEF, 0xE9, 0xF5);
+    const QColor base(0xFF, 0xFF, 0xFF);
+    const QColor alternate(0xF5, 0xF0, 0xFA);
+    const QColor button(0xE2, 0xD6, 0xF0);
+    const QColor highlight(0x6A, 0x3D, 0x9A);
+    const QColor text(0x24, 0x1B, 0x2F);
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, alternate);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, highlight);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x90, 0x88, 0x9A));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x90, 0x88, 0x9A));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x90, 0x88, 0x9A));
+    app.setPalette(palette);
+}

@@ -1,0 +1,85 @@
+#include "ui/WidgetInteraction.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+struct DialogScope
+{
+    explicit DialogScope(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~DialogScope() { --m_depth; }
+    int& m_depth;
+};
+} // namespace
+
+WidgetInteraction::WidgetInteraction(QWidget* window)
+    : m_window(window)
+{
+}
+
+void WidgetInteraction::message(const QString& text)
+{
+    DialogScope scope(m_dialogDepth);
+    QMessageBox::information(m_window, QApplication::applicationName(), text);
+}
+
+void WidgetInteraction::error(const QString& text)
+{
+    DialogScope scope(m_dialogDepth);
+    QMessageBox::critical(m_window, QStringLiteral("Error"), text);
+}
+
+bool WidgetInteraction::ask(const QString& text)
+{
+    DialogScope scope(m_dialogDepth);
+    return QMessageBox::question(m_window, QApplication::applicationName(), text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+std::optional<QString> WidgetInteraction::prompt(const QString& title, const QString& label)
+{
+    DialogScope scope(m_dialogDepth);
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_window, title, label, QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString WidgetInteraction::chooseFile(const QString& filter)
+{
+    DialogScope scope(m_dialogDepth);
+    return QFileDialog::getOpenFileName(m_window, QString(), QString(), qtFilter(filter));
+}
+
+void WidgetInteraction::focus(const QString& field)
+{
+    const QPointer<QWidget> widget = m_fields.value(field);
+    if (!widget)
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget.data()))
+        edit->selectAll();
+}
+
+void WidgetInteraction::notify(const QString&, const QString& title, const QString& body)
+{
+    DialogScope scope(m_dialogDepth);
+    QMessageBox::information(m_window, title, body);
+}
+
+QString WidgetInteraction::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << parts.at(i) + QStringLiteral(" (") + parts.at(i + 1) + QLatin1Char(')');
+    return entries.join(QStringLiteral(";;"));
+}

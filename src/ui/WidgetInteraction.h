@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/Interaction.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+// Interaction through dialogs over one window. Fields are found by the label the page model uses.
+class WidgetInteraction : public Interaction
+{
+public:
+    explicit WidgetInteraction(QWidget* window);
+
+    void message(const QString& text) override;
+    void error(const QString& text) override;
+    bool ask(const QString& text) override;
+    std::optional<QString> prompt(const QString& title, const QString& label) override;
+    QString chooseFile(const QString& filter) override;
+    void focus(const QString& field) override;
+    void notify(const QString& name, const QString& title, const QString& body) override;
+
+    void addField(const QString& label, QWidget* widget) { m_fields.insert(label, widget); }
+    // True while one of this interaction's dialogs is open (the window's activation handlers skip it).
+    bool inDialog() const { return m_dialogDepth > 0; }
+
+    // "Imágenes JPG|*.jpg|Imágenes PNG|*.png" → "Imágenes JPG (*.jpg);;Imágenes PNG (*.png)".
+    static QString qtFilter(const QString& filter);
+
+private:
+    QPointer<QWidget> m_window;
+    QHash<QString, QPointer<QWidget>> m_fields;
+    int m_dialogDepth = 0;
+};

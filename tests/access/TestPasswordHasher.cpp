@@ -1,0 +1,34 @@
+#include "access/PasswordHasher.h"
+
+#include <QtTest>
+
+class TestPasswordHasher : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void hashesAreSaltedAndVerifyExactly();
+    void legacyValuesCompareAsTyped();
+};
+
+void TestPasswordHasher::hashesAreSaltedAndVerifyExactly()
+{
+    const QString first = PasswordHasher::hash(QStringLiteral("clave123"));
+    const QString second = PasswordHasher::hash(QStringLiteral("clave123"));
+    QVERIFY(first.startsWith(QStringLiteral("pbkdf2-sha256$600000$")));
+    QVERIFY(first != second); // salted
+    QVERIFY(!first.contains(QStringLiteral("clave123")));
+    QVERIFY(PasswordHasher::verify(first, QStringLiteral("clave123")));
+    QVERIFY(!PasswordHasher::verify(first, QStringLiteral("Clave123")));
+    QVERIFY(!PasswordHasher::verify(first, QStringLiteral("clave123 ")));
+    QVERIFY(!PasswordHasher::verify(QStringLiteral("pbkdf2-sha256$x$y$z"), QStringLiteral("clave123")));
+}
+
+void TestPasswordHasher::legacyValuesCompareAsTyped()
+{
+    QVERIFY(!PasswordHasher::isHashed(QStringLiteral("secreto1")));
+    QVERIFY(PasswordHasher::verify(QStringLiteral("secreto1"), QStringLiteral("secreto1")));
+    QVERIFY(!PasswordHasher::verify(QStringLiteral("secreto1"), QStringLiteral("secreto1 ")));
+}
+
+QTEST_GUILESS_MAIN(TestPasswordHasher)
+#include "TestPasswordHasher.moc"

@@ -1,0 +1,125 @@
+// valmora-cli create-db FILE
+// valmora-cli run --db FILE [--today YYYY-MM-DD] [--user NAME] SCRIPT.json
+#include "app/Clock.h"
+#include "app/Core.h"
+#include "app/ScriptRunner.h"
+#include "app/Settings.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+        "Uso:\n"
+        "  valmora-cli create-db ARCHIVO\n"
+        "  valmora-cli run --db ARCHIVO [--today AAAA-MM-DD] [--user USUARIO] GUION.json\n");
+    return 2;
+}
+
+void printLine(const QJsonObject& object)
+{
+    const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Valmora"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+
+    Settings settings;
+    if (args.at(0) == QLatin1String("create-db")) {
+        if (args.size() != 2)
+            return usage();
+        DatabaseSettings db = settings.database();
+        db.path = args.at(1);
+        try {
+            Database::createFile(db);
+        } catch (const DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+            return 1;
+        }
+        return 0;
+    }
+    if (args.at(0) != QLatin1String("run"))
+        return usage();
+
+    QString dbPath, today, user, scriptPath;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--db") && i + 1 < args.size())
+            dbPath = args.at(++i);
+        else if (arg == QLatin1String("--today") && i + 1 < args.size())
+            today = args.at(++i);
+        else if (arg == QLatin1String("--user") && i + 1 < args.size())
+            user = args.at(++i);
+        else if (scriptPath.isEmpty() && !arg.startsWith(QLatin1String("--")))
+            scriptPath = arg;
+        else
+            return usage();
+    }
+    if (dbPath.isEmpty() || scriptPath.isEmpty())
+        return usage();
+
+    QFile file(scriptPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "No se puede leer %s\n", qPrintable(scriptPath));
+        return 1;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!document.isObject()) {
+        std::fprintf(stderr, "Guion no válido: %s\n", qPrintable(parseError.errorString()));
+        return 1;
+    }
+
+    // The script's database replaces the configured one for this run only.
+    settings.overrideValue(QStringLiteral("database/path"), dbPath);
+
+    QDateTime now = QDateTime::currentDateTime();
+    if (!today.isEmpty()) {
+        const QDate date = QDate::fromString(today, Qt::ISODate);
+        if (!date.isValid())
+            return usage();
+        now = QDateTime(date, QTime(12, 0));
+    }
+    FixedClock clock(now);
+    Core core(settings, clock);
+    try {
+        core.openDatabase();
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    ScriptRunner runner(core);
+    if (!user.isEmpty()) {
+        QString error;
+        if (!runner.signInAs(user, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    core.menu().activate();
+    int failures = 0;
+    for (const QJsonObject& result : runner.run(document.object())) {
+        if (!result.value(QStringLiteral("error")).isNull())
+            ++failures;
+        printLine(result);
+    }
+    return failures == 0 ? 0 : 3;
+}
