@@ -2,6 +2,8 @@
 
 #include "access/LoginPage.h"
 #include "app/Settings.h"
+#include "contracts/ClientPanel.h"
+#include "contracts/ClientSearchPage.h"
 
 #include <QFileInfo>
 
@@ -13,8 +15,10 @@ Core::Core(Settings& settings, Clock& clock)
     , m_menu(std::make_unique<MenuModel>(m_db, m_session, m_settings, m_clock))
     , m_loginPage(std::make_unique<LoginPage>(m_db, m_session))
     , m_registroAdminPage(std::make_unique<RegistroAdminPage>(m_db))
+    , m_clientPanel(std::make_unique<ClientPanel>(m_db))
+    , m_clientSearch(std::make_unique<ClientSearchPage>(m_db, *m_clientPanel))
 {
-    m_pages << m_loginPage.get() << m_registroAdminPage.get();
+    m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 

@@ -13,6 +13,8 @@ class Page;
 class Settings;
 class LoginPage;
 class RegistroAdminPage;
+class ClientPanel;
+class ClientSearchPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -37,6 +39,8 @@ public:
 
     LoginPage& loginPage() { return *m_loginPage; }
     RegistroAdminPage& registroAdminPage() { return *m_registroAdminPage; }
+    ClientPanel& clientPanel() { return *m_clientPanel; }
+    ClientSearchPage& clientSearch() { return *m_clientSearch; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -51,5 +55,7 @@ private:
     std::unique_ptr<MenuModel> m_menu;
     std::unique_ptr<LoginPage> m_loginPage;
     std::unique_ptr<RegistroAdminPage> m_registroAdminPage;
+    std::unique_ptr<ClientPanel> m_clientPanel;
+    std::unique_ptr<ClientSearchPage> m_clientSearch;
     QList<Page*> m_pages;
 };

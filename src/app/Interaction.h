@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportDocument.h"
+
 #include <QString>
 #include <optional>
 
@@ -18,4 +20,8 @@ public:
     virtual QString chooseFile(const QString& filter) = 0;
     virtual void focus(const QString& field) = 0;
     virtual void notify(const QString& name, const QString& title, const QString& body) = 0;
+    // Opens a filled report in the preview (zoom, print, page setup, export).
+    virtual void preview(ReportPtr report) = 0;
+    // Opens another window of the program, modally when asked (the client search, for one).
+    virtual void openWindow(const QString& window, bool modal) = 0;
 };

@@ -29,6 +29,17 @@ void ScriptedInteraction::notify(const QString& name, const QString& title, cons
     m_events << Event { QStringLiteral("notify"), name + QLatin1Char('|') + title + QLatin1Char('|') + body };
 }
 
+void ScriptedInteraction::preview(ReportPtr report)
+{
+    m_events << Event { QStringLiteral("preview"), report ? report->title() : QString() };
+    m_reports << std::move(report);
+}
+
+void ScriptedInteraction::openWindow(const QString& window, bool modal)
+{
+    m_events << Event { QStringLiteral("openWindow"), window + (modal ? QStringLiteral(" (modal)") : QString()) };
+}
+
 QStringList ScriptedInteraction::texts(const QString& kind) const
 {
     QStringList list;
@@ -51,4 +62,5 @@ void ScriptedInteraction::clear()
     m_answers.clear();
     m_prompts.clear();
     m_files.clear();
+    m_reports.clear();
 }

@@ -14,7 +14,7 @@ class ScriptedInteraction : public Interaction
 public:
     struct Event
     {
-        QString kind; // message, error, ask, prompt, chooseFile, focus, notify
+        QString kind; // message, error, ask, prompt, chooseFile, focus, notify, preview, openWindow
         QString text;
     };
 
@@ -25,6 +25,8 @@ public:
     QString chooseFile(const QString& filter) override;
     void focus(const QString& field) override;
     void notify(const QString& name, const QString& title, const QString& body) override;
+    void preview(ReportPtr report) override;
+    void openWindow(const QString& window, bool modal) override;
 
     void queueAnswer(bool yes) { m_answers.enqueue(yes); }
     void queuePrompt(std::optional<QString> text) { m_prompts.enqueue(std::move(text)); }
@@ -36,6 +38,8 @@ public:
     QStringList errors() const { return texts(QStringLiteral("error")); }
     QStringList questions() const { return texts(QStringLiteral("ask")); }
     QString lastFocus() const;
+    // The reports previewed, in order.
+    const QList<ReportPtr>& reports() const { return m_reports; }
     void clear();
 
 private:
@@ -43,4 +47,5 @@ private:
     QQueue<bool> m_answers;
     QQueue<std::optional<QString>> m_prompts;
     QQueue<QString> m_files;
+    QList<ReportPtr> m_reports;
 };

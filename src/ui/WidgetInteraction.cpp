@@ -1,5 +1,7 @@
 #include "ui/WidgetInteraction.h"
 
+#include "ui/ReportPreview.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -73,6 +75,33 @@ void WidgetInteraction::notify(const QString&, const QString& title, const QStri
 {
     DialogScope scope(m_dialogDepth);
     QMessageBox::information(m_window, title, body);
+}
+
+void WidgetInteraction::preview(ReportPtr report)
+{
+    DialogScope scope(m_dialogDepth);
+    showReportPreview(m_window, std::move(report));
+}
+
+namespace {
+std::function<void(const QString&, bool)>& windowOpener()
+{
+    static std::function<void(const QString&, bool)> opener;
+    return opener;
+}
+} // namespace
+
+void WidgetInteraction::setWindowOpener(std::function<void(const QString&, bool)> opener)
+{
+    windowOpener() = std::move(opener);
+}
+
+void WidgetInteraction::openWindow(const QString& window, bool modal)
+{
+    if (!windowOpener())
+        return;
+    DialogScope scope(m_dialogDepth);
+    windowOpener()(window, modal);
 }
 
 QString WidgetInteraction::qtFilter(const QString& filter)

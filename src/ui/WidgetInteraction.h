@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 // Interaction through dialogs over one window. Fields are found by the label the page model uses.
 class WidgetInteraction : public Interaction
@@ -19,6 +20,11 @@ public:
     QString chooseFile(const QString& filter) override;
     void focus(const QString& field) override;
     void notify(const QString& name, const QString& title, const QString& body) override;
+    void preview(ReportPtr report) override;
+    void openWindow(const QString& window, bool modal) override;
+
+    // Who opens the program's other windows by name (set once by the start-up wiring).
+    static void setWindowOpener(std::function<void(const QString&, bool)> opener);
 
     void addField(const QString& label, QWidget* widget) { m_fields.insert(label, widget); }
     // True while one of this interaction's dialogs is open (the window's activation handlers skip it).

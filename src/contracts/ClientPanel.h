@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/Page.h"
+
+#include <functional>
+#include <vector>
+
+class Database;
+
+// The client panel over the operation window's pages (window "Tfmenu", page "Cliente"): finds, registers,
+// updates and clears the client the pages work for.
+class ClientPanel : public Page
+{
+    Q_OBJECT
+public:
+    static inline const QString kIdentificacion = QStringLiteral("Identificacion");
+    static inline const QString kExp = QStringLiteral("Exp. Cedula");
+    static inline const QString kCliente = QStringLiteral("Cliente");
+    static inline const QString kSexo = QStringLiteral("Sexo");
+    static inline const QString kResidencia = QStringLiteral("Residencia");
+    static inline const QString kContacto = QStringLiteral("Contacto");
+    static inline const QString kBuscar = QStringLiteral("Buscar:");
+    static inline const QString kNuevo = QStringLiteral("Nuevo Cliente");
+    static inline const QString kActualizar = QStringLiteral("Actualizar Datos Cliente");
+    static inline const QString kLimpiar = QStringLiteral("Limpiar");
+
+    ClientPanel(Database& db, QObject* parent = nullptr);
+
+    void buscar(Interaction& ui);
+    void nuevoCliente(Interaction& ui);
+    void actualizar(Interaction& ui);
+    void limpiar(Interaction& ui);
+
+    // What the other pages do around the panel; the start-up wiring fills these in.
+    // After "Yes" to seeing the client's contracts: the intake page lists them for this identity.
+    std::vector<std::function<void(const QString& cedula)>> showContracts;
+    // After a search: the additions page's "Consultar/Cliente", then the payments page's "Continuar".
+    std::vector<std::function<void(Interaction&)>> afterSearch;
+    // "Limpiar" also resets the intake pages and the purchases page.
+    std::vector<std::function<void()>> onClear;
+
+private:
+    Database& m_db;
+};
