@@ -1,11 +1,15 @@
 #include "app/Core.h"
 
 #include "access/LoginPage.h"
+#include "app/Interaction.h"
 #include "app/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"
+#include "contracts/IntakeSubPage.h"
+#include "contracts/RetroventaPage.h"
 
 #include <QFileInfo>
+#include <array>
 
 Core::Core(Settings& settings, Clock& clock)
     : m_settings(settings)
@@ -17,12 +21,45 @@ Core::Core(Settings& settings, Clock& clock)
     , m_registroAdminPage(std::make_unique<RegistroAdminPage>(m_db))
     , m_clientPanel(std::make_unique<ClientPanel>(m_db))
     , m_clientSearch(std::make_unique<ClientSearchPage>(m_db, *m_clientPanel))
+    , m_retroventa(std::make_unique<RetroventaPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_intakeOro(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Oro, *m_retroventa))
+    , m_intakeArticulo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Electrodomestico, *m_retroventa))
+    , m_intakeVehiculo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Vehiculo, *m_retroventa))
 {
-    m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get();
+    m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
+            << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get();
+    wireIntake();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
 Core::~Core() = default;
+
+void Core::wireIntake()
+{
+    const std::array<IntakeSubPage*, 3> subPages { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() };
+    m_clientPanel->showContracts.push_back([this](const QString& cedula) { m_retroventa->listContracts(cedula); });
+    m_clientPanel->onClear.push_back([subPages]() {
+        for (IntakeSubPage* page : subPages)
+            page->clearForNewClient();
+    });
+    m_menu->addActivationStep([this]() {
+        m_retroventa->refreshRegistro();
+        m_retroventa->resetDayPicker();
+    });
+    m_menu->addDisplayStep([subPages](Interaction& ui) {
+        for (IntakeSubPage* page : subPages) {
+            try {
+                page->fillCategories();
+            } catch (const std::exception& e) {
+                // Only the gold and appliance choosers report their failure; the display goes on.
+                if (page->kind() != IntakeSubPage::Kind::Vehiculo)
+                    ui.message(QStringLiteral("Error al actualizar categorías: ") + QString::fromStdString(e.what()));
+            }
+        }
+    });
+    for (IntakeSubPage* page : subPages)
+        page->refreshChoosers = [this](Interaction& ui) { m_menu->firstDisplay(ui); };
+}
 
 void Core::openDatabase()
 {

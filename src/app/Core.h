@@ -15,6 +15,8 @@ class LoginPage;
 class RegistroAdminPage;
 class ClientPanel;
 class ClientSearchPage;
+class RetroventaPage;
+class IntakeSubPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -41,12 +43,18 @@ public:
     RegistroAdminPage& registroAdminPage() { return *m_registroAdminPage; }
     ClientPanel& clientPanel() { return *m_clientPanel; }
     ClientSearchPage& clientSearch() { return *m_clientSearch; }
+    RetroventaPage& retroventa() { return *m_retroventa; }
+    IntakeSubPage& intakeOro() { return *m_intakeOro; }
+    IntakeSubPage& intakeArticulo() { return *m_intakeArticulo; }
+    IntakeSubPage& intakeVehiculo() { return *m_intakeVehiculo; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
     Page* page(const QString& window, const QString& caption) const;
 
 private:
+    void wireIntake();
+
     Settings& m_settings;
     Clock& m_clock;
     Database m_db;
@@ -57,5 +65,9 @@ private:
     std::unique_ptr<RegistroAdminPage> m_registroAdminPage;
     std::unique_ptr<ClientPanel> m_clientPanel;
     std::unique_ptr<ClientSearchPage> m_clientSearch;
+    std::unique_ptr<RetroventaPage> m_retroventa;
+    std::unique_ptr<IntakeSubPage> m_intakeOro;
+    std::unique_ptr<IntakeSubPage> m_intakeArticulo;
+    std::unique_ptr<IntakeSubPage> m_intakeVehiculo;
     QList<Page*> m_pages;
 };

@@ -35,7 +35,19 @@ public:
     // The file part of a database name ("host:/path" → "/path").
     static bool isLocal(const QString& databaseName);
 
+    // Which explicit transaction is open (0: none). A statement remembers the one it was prepared in,
+    // because the driver ties it to that transaction: one prepared outside would commit on its own.
+    quint64 currentTransaction() const { return m_inTransaction ? m_transactionSerial : 0; }
+    quint64 beginTransactionMark()
+    {
+        m_inTransaction = true;
+        return ++m_transactionSerial;
+    }
+    void endTransactionMark() { m_inTransaction = false; }
+
 private:
+    quint64 m_transactionSerial = 0;
+    bool m_inTransaction = false;
     DatabaseSettings m_settings;
     QString m_connectionName;
 };

@@ -6,7 +6,9 @@
 #include <QSqlError>
 
 Query::Query(Database& db, const QString& sql)
-    : m_query(db.handle())
+    : m_db(db)
+    , m_transaction(db.currentTransaction())
+    , m_query(db.handle())
     , m_sql(sql)
 {
     m_query.setForwardOnly(true);
@@ -22,6 +24,9 @@ Query& Query::bind(const QString& name, const QVariant& value)
 
 Query& Query::exec()
 {
+    if (m_db.currentTransaction() != m_transaction)
+        throw DbError(
+            QStringLiteral("Sentencia preparada fuera de la transacción en curso [") + m_sql + QLatin1Char(']'));
     if (!m_query.exec())
         throw DbError(m_query.lastError().text() + QStringLiteral(" [") + m_sql + QLatin1Char(']'));
     return *this;

@@ -24,6 +24,8 @@ public:
     static void execDirect(Database& db, const QString& sql);
 
 private:
+    Database& m_db;
+    quint64 m_transaction;
     QSqlQuery m_query;
     QString m_sql;
 };

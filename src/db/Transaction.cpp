@@ -11,13 +11,16 @@ Transaction::Transaction(Database& db)
     QSqlDatabase handle = m_db.handle();
     if (!handle.transaction())
         throw DbError(QStringLiteral("No se pudo iniciar la transacción: ") + handle.lastError().text());
+    m_db.beginTransactionMark();
     m_open = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open)
+    if (m_open) {
         m_db.handle().rollback();
+        m_db.endTransactionMark();
+    }
 }
 
 void Transaction::commit()
@@ -25,5 +28,6 @@ void Transaction::commit()
     QSqlDatabase handle = m_db.handle();
     if (!handle.commit())
         throw DbError(QStringLiteral("No se pudo confirmar la transacción: ") + handle.lastError().text());
+    m_db.endTransactionMark();
     m_open = false;
 }

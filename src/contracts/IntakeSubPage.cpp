@@ -1,0 +1,481 @@
+#include "contracts/IntakeSubPage.h"
+
+#include "app/AuxRow.h"
+#include "app/Clock.h"
+#include "app/DateText.h"
+#include "app/Errors.h"
+#include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Pictures.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
+#include "contracts/RetroventaPage.h"
+#include "db/Database.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+const QString kCategoriesOfKind
+    = QStringLiteral("SELECT id, CATEGORIA FROM CATEGORIA WHERE DES = :DES ORDER BY CATEGORIA");
+const QString kSubcategories = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
+const QString kInsertCategory
+    = QStringLiteral("INSERT INTO CATEGORIA (ID,CATEGORIA,DES) VALUES (:ID,:NombreCategoria,:NOMBRE)");
+const QString kInsertSubcategory
+    = QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (:ID, :SUB)");
+const QString kContractExists = QStringLiteral("SELECT 1 FROM RETROVENTA WHERE REGISTRO = :registro");
+const QString kClientExists = QStringLiteral("SELECT 1 FROM CLIENTE WHERE CEDULA = :cedula");
+const QString kInsertContract = QStringLiteral(
+    "INSERT INTO RETROVENTA (REGISTRO, PLAZO, TAZA, CEDULA, NOMBRES, CATEGORIA, TIPO, DESCRIPCION, DES, REFERENCIA, "
+    "CUALIDA, PESO, MARCA, PLACA, COLOR, CILINDRO, MOTOR, CHASI, MODELO, SERVICIO, PROPIEDAD, TVEHICULO, "
+    "CONBUSTIBLE, CARROSERIA, CAPITAL, CAP, EVALUO, GANACIA, PRESTAMO, FECHA, FECHAI, FECHAF, FECHAGRACIA, PAGO, "
+    "MES, ANO, FOTO) "
+    "VALUES (:registro, :plazo, :taza, :cedula, :nombres, :categoria, :tipo, :descripcion, :des, :referencia, "
+    ":cualida, :peso, :marca, :placa, :color, :cilindro, :motor, :chasi, :modelo, :servicio, :propiedad, "
+    ":tvehiculo, :conbustible, :carroseria, :capital, :cap, :evaluo, :ganacia, :prestamo, :fecha, :fechai, "
+    ":fechaf, :fechagracia, 'n', :mes, :ano, :foto)");
+
+bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
+{
+    Query query(db, sql);
+    query.bind(name, value).exec();
+    return query.next();
+}
+
+// Grams typed with "." or "," as the decimal mark; empty stays empty.
+QVariant readGrams(const QString& text)
+{
+    QString normalised = text.trimmed();
+    if (normalised.isEmpty())
+        return QVariant(QMetaType::fromType<double>());
+    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double grams = normalised.toDouble(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' no es un número válido").arg(text));
+    return grams;
+}
+
+QVariant textOrNull(bool present, const QString& text)
+{
+    return present ? QVariant(text) : QVariant(QMetaType::fromType<QString>());
+}
+
+} // namespace
+
+IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
+    : Page(QStringLiteral("Tfmenu"),
+        kind == Kind::Oro            ? kOroCaption
+            : kind == Kind::Vehiculo ? kVehiculoCaption
+                                     : kArticuloCaption,
+        parent)
+    , m_kind(kind)
+    , m_band(band)
+{
+    declareField(kCategoria);
+    declareField(subcategoriaLabel());
+    declareList(kCategorias);
+    declareList(kSubcategorias);
+    declarePicture(kFoto);
+    switch (m_kind) {
+    case Kind::Oro:
+        declareField(kDescripcion);
+        declareField(kGramos, QStringLiteral("0"));
+        declareField(kGramosLibres, QStringLiteral("0"));
+        break;
+    case Kind::Electrodomestico:
+        declareField(kDescripcion);
+        declareField(kReferencia);
+        break;
+    case Kind::Vehiculo:
+        for (const QString& label : { kDescripcionVehiculo, kMarca, kColor, kMotor, kModelo, kPropiedad, kTipoVehiculo,
+                 kPlacas, kCilindraje, kChasis, kServicio, kLinea, kCarroseria })
+            declareField(label);
+        break;
+    }
+    declareField(kPrecio, QStringLiteral("0"));
+
+    addOperation(kCalcular, [this](Interaction& ui) { CalcularRetroventa(ui); });
+    addOperation(kGuardar, [this](Interaction& ui) { Guardar(ui); });
+    addOperation(kCargarFoto, [this](Interaction& ui) { cargarFoto(ui); });
+    addOperation(kNuevaCategoria, [this](Interaction& ui) { CrearCategoria(ui); });
+    addOperation(nuevaSubcategoriaCaption(), [this](Interaction& ui) { CrearSubcategorias(ui); });
+    readyToCompute();
+
+    connect(this, &Page::selectionChanged, this, [this](const QString& list, int row) {
+        if (list == kCategorias) {
+            setField(kCategoria,
+                row >= 0 ? toText(this->list(kCategorias).value(row, QStringLiteral("CATEGORIA"))) : QString());
+            if (!m_filling && row >= 0)
+                ListarSubcategorias();
+        } else if (list == kSubcategorias) {
+            setField(subcategoriaLabel(),
+                row >= 0 ? toText(this->list(kSubcategorias).value(row, QStringLiteral("SUBCATEGORIA"))) : QString());
+        }
+    });
+}
+
+QString IntakeSubPage::subcategoriaLabel() const
+{
+    return m_kind == Kind::Electrodomestico ? QStringLiteral("SubCategoria:") : QStringLiteral("Sub-categoria");
+}
+
+QString IntakeSubPage::nuevaSubcategoriaCaption() const
+{
+    return m_kind == Kind::Electrodomestico ? QStringLiteral("ADICIONA UNA NUEVA SUBCATEGORIA")
+                                            : QStringLiteral("NUEVA SUBCATEGORIA");
+}
+
+QString IntakeSubPage::des() const
+{
+    switch (m_kind) {
+    case Kind::Oro:
+        return QStringLiteral("ORO");
+    case Kind::Electrodomestico:
+        return QStringLiteral("ELECTRODOMESTICO");
+    case Kind::Vehiculo:
+        break;
+    }
+    return QStringLiteral("VEHICULO");
+}
+
+void IntakeSubPage::readyToCompute()
+{
+    setEnabled(kCalcular, true);
+    setEnabled(kGuardar, false);
+}
+
+void IntakeSubPage::clearForNewClient()
+{
+    switch (m_kind) {
+    case Kind::Oro:
+        setField(kDescripcion, QString());
+        setField(kGramos, QStringLiteral("0"));
+        setField(kGramosLibres, QStringLiteral("0"));
+        break;
+    case Kind::Electrodomestico:
+        setField(kDescripcion, QString());
+        setField(kReferencia, QString());
+        break;
+    case Kind::Vehiculo:
+        for (const QString& label : { kMarca, kColor, kMotor, kModelo, kPropiedad, kTipoVehiculo, kPlacas, kCilindraje,
+                 kChasis, kServicio, kLinea, kCarroseria })
+            setField(label, QString());
+        break;
+    }
+    setField(kPrecio, QStringLiteral("0"));
+    m_band.setField(RetroventaPage::kPrecioVenta, QString());
+}
+
+void IntakeSubPage::fillCategories()
+{
+    Query query(m_band.db(), kCategoriesOfKind);
+    query.bind(QStringLiteral("DES"), des()).exec();
+    RowSet rows = RowSet::fromQuery(query);
+    m_filling = true;
+    const bool showFirst = m_kind != Kind::Vehiculo && !rows.isEmpty();
+    setList(kCategorias, std::move(rows));
+    selectRow(kCategorias, showFirst ? 0 : -1);
+    setField(kCategoria, showFirst ? toText(list(kCategorias).value(0, QStringLiteral("CATEGORIA"))) : QString());
+    m_filling = false;
+}
+
+void IntakeSubPage::ListarSubcategorias()
+{
+    Query query(m_band.db(), kSubcategories);
+    query.bind(QStringLiteral("ID"), chosenCategoryId()).exec();
+    setList(kSubcategorias, RowSet::fromQuery(query));
+    selectRow(kSubcategorias, -1);
+    setField(subcategoriaLabel(), QString());
+}
+
+QString IntakeSubPage::chosenCategory() const { return field(kCategoria); }
+
+int IntakeSubPage::chosenCategoryId() const
+{
+    const int row = selectedRow(kCategorias);
+    return row < 0 ? 0 : list(kCategorias).value(row, QStringLiteral("ID")).toInt();
+}
+
+void IntakeSubPage::cargarFoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
+
+void IntakeSubPage::CalcularRetroventa(Interaction& ui)
+{
+    RetroventaPage& band = m_band;
+    const QString rate = band.field(RetroventaPage::kProrroga);
+    if (rate.isEmpty() || rate == QLatin1String("0")) {
+        ui.message(QStringLiteral("No es un numero valido"));
+        ui.focus(RetroventaPage::kProrroga);
+        return;
+    }
+    if (band.panel().field(ClientPanel::kIdentificacion).isEmpty()) {
+        ui.message(QStringLiteral("La Identificaccion del Cliente"));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
+    }
+    if (band.field(RetroventaPage::kPlazo).isEmpty()) {
+        if (ui.ask(QStringLiteral("¿El plazo es de 4 Meses?"))) {
+            band.setField(RetroventaPage::kPlazo, QStringLiteral("4"));
+        } else {
+            ui.message(QStringLiteral("Digite el Plazo?"));
+            ui.focus(RetroventaPage::kPlazo);
+        }
+        return;
+    }
+    const QString priceText = field(kPrecio);
+    if (priceText.isEmpty() || priceText == QLatin1String("0")) {
+        ui.message(QStringLiteral("Digite el precio de compra?"));
+        ui.focus(caption() + QLatin1Char('/') + kPrecio);
+        return;
+    }
+
+    const qint32 price = readAmount(priceText);
+    const qint32 months = readInteger(band.field(RetroventaPage::kPlazo));
+    const qint32 percent = readInteger(rate);
+    const QString format = band.settings().shortDateFormat();
+    const QDate payment = addMonths(band.clock().today(), months);
+    const QDate grace = payment.addDays(5);
+    // Integer division: the remainder of the charge is dropped.
+    const qint32 monthly = checkedDiv(checkedMul(price, percent), 100);
+    const qint32 total = checkedMul(months, monthly);
+    const qint32 repurchase = checkedAdd(price, total);
+
+    band.setField(RetroventaPage::kFechaPago, formatDateText(payment, format));
+    band.setField(RetroventaPage::kPlazoExtra, formatDateText(grace, format));
+    band.setField(RetroventaPage::kProrrogaMensual, QString::number(monthly));
+    band.setField(RetroventaPage::kProrrogaTotal, QString::number(total));
+    band.setField(RetroventaPage::kPrecioVenta, groupThousands(repurchase));
+    setEnabled(kGuardar, true);
+    setEnabled(kCalcular, false);
+}
+
+void IntakeSubPage::Guardar(Interaction& ui)
+{
+    RetroventaPage& band = m_band;
+    Database& db = band.db();
+    Session& session = band.session();
+    const QString format = band.settings().shortDateFormat();
+    // Saves take the date the operation window showed when it was last activated.
+    const QDate today = parseDateText(session.dateText, format);
+
+    auto refuseRate = [&]() {
+        const QString rate = band.field(RetroventaPage::kProrroga);
+        if (!rate.isEmpty() && rate != QLatin1String("0"))
+            return false;
+        ui.message(QStringLiteral("No es un numero valido"));
+        ui.focus(RetroventaPage::kProrroga);
+        return true;
+    };
+    auto takeFreeNumber = [&]() {
+        const QString registro = band.field(RetroventaPage::kRegistro);
+        if (exists(db, kContractExists, QStringLiteral("registro"), readInteger(registro)))
+            band.setField(RetroventaPage::kRegistro, QString::number(ObtenerUltimoConsecutivo(db)));
+    };
+    const QString cedula = band.panel().field(ClientPanel::kIdentificacion);
+
+    if (m_kind == Kind::Vehiculo) {
+        takeFreeNumber();
+        if (refuseRate())
+            return;
+        if (cedula.isEmpty() || cedula == QLatin1String("0")) {
+            ui.message(QStringLiteral("La Identificaccion del Cliente"));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
+    } else {
+        if (refuseRate())
+            return;
+        takeFreeNumber();
+        if (!exists(db, kClientExists, QStringLiteral("cedula"), cedula)) {
+            ui.message(QStringLiteral("El Cliente No  esta Registrado"));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
+    }
+    const QString term = band.field(RetroventaPage::kPlazo);
+    if (term.isEmpty() || (m_kind == Kind::Oro && term == QLatin1String("0"))) {
+        if (ui.ask(QStringLiteral("¿El plazo es de 4 Meses?"))) {
+            band.setField(RetroventaPage::kPlazo, QStringLiteral("4"));
+        } else {
+            ui.message(QStringLiteral("Digite el Plazo?"));
+            ui.focus(RetroventaPage::kPlazo);
+        }
+        return;
+    }
+    const QString priceText = field(kPrecio);
+    if (priceText.isEmpty() || (m_kind == Kind::Oro && priceText == QLatin1String("0"))) {
+        ui.message(QStringLiteral("Digite el precio de compra?"));
+        ui.focus(caption() + QLatin1Char('/') + kPrecio);
+        return;
+    }
+    if (m_kind == Kind::Oro && chosenCategory().isEmpty()) {
+        ui.message(QStringLiteral("Digite LA Categoria ?"));
+        ui.focus(caption() + QLatin1Char('/') + kCategoria);
+        return;
+    }
+
+    const qint32 price = readAmount(priceText);
+    const qint32 registro = readInteger(band.field(RetroventaPage::kRegistro));
+    const QDate fechaPago = parseDateText(band.field(RetroventaPage::kFechaPago), format);
+    const QDate fechaGracia = parseDateText(band.field(RetroventaPage::kPlazoExtra), format);
+
+    QString descripcion, desLine, ref;
+    const bool vehicle = m_kind == Kind::Vehiculo;
+    if (vehicle) {
+        // Two blanks before "PLACA:": the line has always been written that way.
+        desLine = QStringLiteral("LINEA: ") + field(kLinea) + QStringLiteral(" MARCA:") + field(kMarca)
+            + QStringLiteral(" ") + QStringLiteral(" PLACA:") + field(kPlacas);
+        descripcion = field(kDescripcionVehiculo).isEmpty() ? desLine : field(kDescripcionVehiculo);
+        ref = field(kLinea) + field(kMarca) + QStringLiteral(" ") + field(kPlacas);
+    } else if (m_kind == Kind::Electrodomestico) {
+        descripcion = field(kDescripcion);
+        desLine = field(kDescripcion) + QStringLiteral(" ") + field(kReferencia);
+        ref = descripcion;
+    } else {
+        descripcion = field(kDescripcion);
+        desLine = descripcion;
+        ref = descripcion;
+    }
+    const QByteArray photo = picture(kFoto);
+    const qint32 plazo = readInteger(band.field(RetroventaPage::kPlazo));
+    const qint32 taza = readInteger(band.field(RetroventaPage::kProrroga));
+    const qint32 evaluo = readInteger(band.field(RetroventaPage::kProrrogaMensual));
+    const qint32 ganacia = readInteger(band.field(RetroventaPage::kProrrogaTotal));
+    const qint32 prestamo = readAmount(band.field(RetroventaPage::kPrecioVenta));
+    const QVariant cualida = m_kind == Kind::Oro ? readGrams(field(kGramos)) : QVariant(QMetaType::fromType<double>());
+    const QVariant peso
+        = m_kind == Kind::Oro ? readGrams(field(kGramosLibres)) : QVariant(QMetaType::fromType<double>());
+
+    // The contract, its three ledger rows and the printing selection go in together or not at all. (A
+    // statement prepared before the transaction began would commit on its own: prepare inside it.)
+    Transaction tx(db);
+    Query insert(db, kInsertContract);
+    insert.bind(QStringLiteral("registro"), registro)
+        .bind(QStringLiteral("plazo"), plazo)
+        .bind(QStringLiteral("taza"), taza)
+        .bind(QStringLiteral("cedula"), cedula)
+        .bind(QStringLiteral("nombres"), band.panel().field(ClientPanel::kCliente))
+        .bind(QStringLiteral("categoria"), chosenCategory())
+        .bind(QStringLiteral("tipo"), field(subcategoriaLabel()))
+        .bind(QStringLiteral("descripcion"), descripcion)
+        .bind(QStringLiteral("des"), desLine)
+        .bind(QStringLiteral("referencia"),
+            textOrNull(
+                m_kind == Kind::Electrodomestico, m_kind == Kind::Electrodomestico ? field(kReferencia) : QString()))
+        .bind(QStringLiteral("cualida"), cualida)
+        .bind(QStringLiteral("peso"), peso)
+        .bind(QStringLiteral("marca"), textOrNull(vehicle, vehicle ? field(kMarca) : QString()))
+        .bind(QStringLiteral("placa"), textOrNull(vehicle, vehicle ? field(kPlacas) : QString()))
+        .bind(QStringLiteral("color"), textOrNull(vehicle, vehicle ? field(kColor) : QString()))
+        .bind(QStringLiteral("cilindro"), textOrNull(vehicle, vehicle ? field(kCilindraje) : QString()))
+        .bind(QStringLiteral("motor"), textOrNull(vehicle, vehicle ? field(kMotor) : QString()))
+        .bind(QStringLiteral("chasi"), textOrNull(vehicle, vehicle ? field(kChasis) : QString()))
+        .bind(QStringLiteral("modelo"), textOrNull(vehicle, vehicle ? field(kModelo) : QString()))
+        .bind(QStringLiteral("servicio"), textOrNull(vehicle, vehicle ? field(kServicio) : QString()))
+        .bind(QStringLiteral("propiedad"), textOrNull(vehicle, vehicle ? field(kPropiedad) : QString()))
+        .bind(QStringLiteral("tvehiculo"), textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString()))
+        .bind(QStringLiteral("conbustible"), textOrNull(vehicle, vehicle ? field(kLinea) : QString()))
+        .bind(QStringLiteral("carroseria"), textOrNull(vehicle, vehicle ? field(kCarroseria) : QString()))
+        .bind(QStringLiteral("capital"), price)
+        .bind(QStringLiteral("cap"), price)
+        .bind(QStringLiteral("evaluo"), evaluo)
+        .bind(QStringLiteral("ganacia"), ganacia)
+        .bind(QStringLiteral("prestamo"), prestamo)
+        .bind(QStringLiteral("fecha"), today)
+        .bind(QStringLiteral("fechai"), today)
+        .bind(QStringLiteral("fechaf"), fechaPago)
+        .bind(QStringLiteral("fechagracia"), fechaGracia)
+        .bind(QStringLiteral("mes"), today.month())
+        .bind(QStringLiteral("ano"), today.year())
+        .bind(QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
+        .exec();
+    Ledger::postContractIntake(db, m_kind, today, registro, ref, price);
+    AuxValues aux;
+    aux.reg = registro;
+    writeAux(db, aux);
+    tx.commit();
+    session.swretro = true;
+    session.rememberSaved(RecordKind::Contract, registro);
+
+    band.listContracts(cedula);
+    resetAfterSave(ui);
+    band.refreshRegistro();
+    if (onSaved)
+        onSaved();
+}
+
+void IntakeSubPage::resetAfterSave(Interaction& ui)
+{
+    RetroventaPage& band = m_band;
+    ClientPanel& panel = band.panel();
+    setPicture(kFoto, QByteArray());
+    band.setField(RetroventaPage::kPrecioVenta, QString());
+    switch (m_kind) {
+    case Kind::Oro:
+        setField(kDescripcion, QString());
+        setField(kGramos, QString());
+        setField(kGramosLibres, QString());
+        setField(kPrecio, QString());
+        readyToCompute();
+        break;
+    case Kind::Electrodomestico:
+        panel.setField(ClientPanel::kIdentificacion, QString());
+        setField(kPrecio, QString());
+        setField(kDescripcion, QString());
+        setField(kReferencia, QString());
+        band.setField(RetroventaPage::kFechaPago, QString());
+        band.setField(RetroventaPage::kPlazoExtra, QString());
+        readyToCompute();
+        ui.message(QStringLiteral("Registro Guradado"));
+        break;
+    case Kind::Vehiculo:
+        panel.setField(ClientPanel::kIdentificacion, QString());
+        // The type, line and body keep their text for the next vehicle.
+        for (const QString& label : { kDescripcionVehiculo, kMarca, kColor, kMotor, kCilindraje, kChasis, kServicio,
+                 kPropiedad, kModelo, kPlacas, kPrecio })
+            setField(label, QString());
+        readyToCompute();
+        ui.message(QStringLiteral("Registro Guardado"));
+        break;
+    }
+}
+
+void IntakeSubPage::CrearCategoria(Interaction& ui)
+{
+    const std::optional<QString> answer
+        = ui.prompt(QStringLiteral("Nueva Categoría"), QStringLiteral("Ingrese el nombre de la categoría:"));
+    if (!answer)
+        return;
+    Database& db = m_band.db();
+    Query insert(db, kInsertCategory);
+    insert.bind(QStringLiteral("ID"), ObtenerUltimoConsecutivoCATEGORIA(db))
+        .bind(QStringLiteral("NombreCategoria"), answer->trimmed().toUpper())
+        .bind(QStringLiteral("NOMBRE"), des())
+        .exec();
+    ui.message(QStringLiteral("Categoría añadida correctamente."));
+    if (refreshChoosers)
+        refreshChoosers(ui);
+}
+
+void IntakeSubPage::CrearSubcategorias(Interaction& ui)
+{
+    if (selectedRow(kCategorias) < 0) {
+        ui.message(QStringLiteral("Seleccione una categoría primero."));
+        return;
+    }
+    const int categoryId = chosenCategoryId();
+    Database& db = m_band.db();
+    for (;;) {
+        const std::optional<QString> answer = ui.prompt(QStringLiteral("Nueva Subcategoría"),
+            QStringLiteral("Ingrese una subcategoría (deje vacío para terminar):"));
+        if (!answer || answer->trimmed().isEmpty())
+            break;
+        const QString name = answer->trimmed().toUpper();
+        Query insert(db, kInsertSubcategory);
+        insert.bind(QStringLiteral("ID"), categoryId).bind(QStringLiteral("SUB"), name).exec();
+        ui.message(QStringLiteral("Subcategoría \"") + name + QStringLiteral("\" añadida."));
+    }
+    ui.message(QStringLiteral("Proceso terminado."));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/Page.h"
+#include "db/Ledger.h"
+
+#include <functional>
+
+class RetroventaPage;
+
+// One sub-page of the contract intake: gold ("Oro"), appliances and other articles, or vehicles.
+// The three compute alike and save one RETROVENTA row each, with the checks and columns of their kind.
+class IntakeSubPage : public Page
+{
+    Q_OBJECT
+public:
+    using Kind = Ledger::IntakeKind;
+
+    static inline const QString kOroCaption = QStringLiteral("Oro");
+    static inline const QString kArticuloCaption
+        = QStringLiteral("Electrodomesticos/Dispositivos electricos/Accesorios/Herramientas");
+    static inline const QString kVehiculoCaption = QStringLiteral("Vehiculos");
+
+    static inline const QString kCategoria = QStringLiteral("Categoria:");
+    static inline const QString kPrecio = QStringLiteral("Precio/Compra");
+    static inline const QString kCategorias = QStringLiteral("Categorias"); // chooser entries: ID, CATEGORIA
+    static inline const QString kSubcategorias = QStringLiteral("Subcategorias"); // chooser entries: SUBCATEGORIA
+    static inline const QString kFoto = QStringLiteral("foto");
+    static inline const QString kCalcular = QStringLiteral("Calcular");
+    static inline const QString kGuardar = QStringLiteral("Guardar");
+    static inline const QString kCargarFoto = QStringLiteral("Cargar foto");
+    static inline const QString kNuevaCategoria = QStringLiteral("NUEVA CATEGORIA");
+
+    // Gold
+    static inline const QString kDescripcion = QStringLiteral("Descripcion:");
+    static inline const QString kGramos = QStringLiteral("Total GR (P.T.)");
+    static inline const QString kGramosLibres = QStringLiteral("Total GR_LIB (P.L.)");
+    // Appliances
+    static inline const QString kReferencia = QStringLiteral("Referencia:");
+    // Vehicles
+    static inline const QString kDescripcionVehiculo = QStringLiteral("Descripcion/Bicicleta:");
+    static inline const QString kMarca = QStringLiteral("Marca:");
+    static inline const QString kColor = QStringLiteral("Color:");
+    static inline const QString kMotor = QStringLiteral("Numero de Motor:");
+    static inline const QString kModelo = QStringLiteral("Modelo:");
+    static inline const QString kPropiedad = QStringLiteral("Propiedad de:");
+    static inline const QString kTipoVehiculo = QStringLiteral("Tipo de Vehiculo:");
+    static inline const QString kPlacas = QStringLiteral("Placas:");
+    static inline const QString kCilindraje = QStringLiteral("Cilindraje:");
+    static inline const QString kChasis = QStringLiteral("Numero de Chasis :");
+    static inline const QString kServicio = QStringLiteral("Servicio :");
+    static inline const QString kLinea = QStringLiteral("Linea:");
+    static inline const QString kCarroseria = QStringLiteral("Carroseria:");
+
+    IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+    // The subcategory chooser's label and the new-subcategory button's caption differ by kind.
+    QString subcategoriaLabel() const;
+    QString nuevaSubcategoriaCaption() const;
+    // "ORO", "ELECTRODOMESTICO" or "VEHICULO".
+    QString des() const;
+
+    void CalcularRetroventa(Interaction& ui);
+    void Guardar(Interaction& ui);
+    void CrearCategoria(Interaction& ui);
+    void CrearSubcategorias(Interaction& ui);
+    void cargarFoto(Interaction& ui);
+
+    // Fills the category chooser; gold and appliances show their first entry, vehicles none. The
+    // subcategory chooser stays as it is until the operator changes the category.
+    void fillCategories();
+    // What the client panel's "Limpiar" does to this sub-page.
+    void clearForNewClient();
+    // Back to "ready to compute".
+    void readyToCompute();
+
+    // Set by the start-up wiring: a new category refills every category chooser (the operation window's
+    // first-display routine); a save re-runs the window's lists.
+    std::function<void(Interaction&)> refreshChoosers;
+    std::function<void()> onSaved;
+
+private:
+    void ListarSubcategorias();
+    QString chosenCategory() const;
+    int chosenCategoryId() const;
+    void resetAfterSave(Interaction& ui);
+
+    Kind m_kind;
+    RetroventaPage& m_band;
+    bool m_filling = false;
+};

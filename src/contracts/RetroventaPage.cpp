@@ -1,0 +1,90 @@
+#include "contracts/RetroventaPage.h"
+
+#include "app/Clock.h"
+#include "app/DateText.h"
+#include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
+#include "db/Database.h"
+#include "db/Ledger.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+const QString kOpenContracts
+    = QStringLiteral("SELECT REGISTRO, CEDULA, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAF FROM retroventa "
+                     "WHERE  pago <> 's' AND cedula = :cedula ORDER BY REGISTRO");
+// After a delete the list takes the rows with no PAGO as well as the client's open ones, as it always has.
+const QString kContractsAfterDelete
+    = QStringLiteral("SELECT REGISTRO, CEDULA, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAF FROM retroventa "
+                     "WHERE pago is null or pago <> 's' AND cedula = :cedula ORDER BY REGISTRO");
+const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
+
+} // namespace
+
+RetroventaPage::RetroventaPage(
+    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+    : Page(QStringLiteral("Tfmenu"), kCaption, parent)
+    , m_db(db)
+    , m_session(session)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_panel(panel)
+{
+    declareField(kPlazo, QStringLiteral("4"));
+    declareField(kProrroga, QStringLiteral("10"));
+    declareField(kFechaPago);
+    declareField(kPlazoExtra);
+    declareField(kPrecioVenta);
+    declareField(kRegistro);
+    declareField(kProrrogaMensual);
+    declareField(kProrrogaTotal);
+    declareField(kFechaDia);
+    declareList(kContratos);
+    addOperation(
+        kEliminar, [this](Interaction& ui) { EliminarRetroventa(ui); }, QStringLiteral("Error: "));
+    addOperation(kDelDia, [this](Interaction& ui) { ImprimirRetroventasDelDia(ui); });
+}
+
+void RetroventaPage::refreshRegistro() { setField(kRegistro, QString::number(ObtenerUltimoConsecutivo(m_db))); }
+
+void RetroventaPage::resetDayPicker()
+{
+    setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+}
+
+void RetroventaPage::listContracts(const QString& cedula)
+{
+    Query query(m_db, kOpenContracts);
+    query.bind(QStringLiteral("cedula"), cedula).exec();
+    setList(kContratos, RowSet::fromQuery(query));
+}
+
+void RetroventaPage::EliminarRetroventa(Interaction& ui)
+{
+    if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
+        return;
+    // "Registro:" shows the next free number, so the contract saved last is the one before it.
+    const qint32 m = checkedSub(readInteger(field(kRegistro)), 1);
+    {
+        Transaction tx(m_db);
+        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), m).exec();
+        Ledger::reverseContractIntake(m_db, m);
+        tx.commit();
+    }
+    m_session.swretro = false;
+
+    Query list(m_db, kContractsAfterDelete);
+    list.bind(QStringLiteral("cedula"), m_panel.field(ClientPanel::kIdentificacion)).exec();
+    setList(kContratos, RowSet::fromQuery(list));
+    setField(kRegistro, QString::number(m));
+}
+
+void RetroventaPage::ImprimirRetroventasDelDia(Interaction&)
+{
+    // The day list prints through the report engine (wired with the contract documents).
+}
