@@ -4,6 +4,7 @@
 #include "app/Core.h"
 #include "app/Scaling.h"
 #include "app/Session.h"
+#include "ui/IntakeWidget.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     }
     layout->addWidget(m_tabs, 1);
     setCentralWidget(central);
+    m_pageFrames.value(pageCaptions().at(0))->layout()->addWidget(new IntakeWidget(m_core, *m_ui));
     buildStatusLine();
 
     resize(1024, 740);
