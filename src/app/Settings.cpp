@@ -23,6 +23,8 @@ constexpr Default kDefaults[] = {
     { "business/town", "Bogotá D.C." },
     { "business/phone", "Tel. 601 000 0000" },
     { "business/logo", "" },
+    // A text file with the business's own wording of the contract clauses; empty means the built-in one.
+    { "contracts/clausesFile", "" },
 };
 
 } // namespace

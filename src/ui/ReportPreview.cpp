@@ -1,7 +1,47 @@
 #include "ui/ReportPreview.h"
 
+#include "reports/PdfExport.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStandardPaths>
+#include <QToolBar>
+
+namespace {
+
+QString suggestedPdfName(const QString& title)
+{
+    QString name = title;
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar& c : name) {
+        if (forbidden.contains(c))
+            c = QLatin1Char('-');
+    }
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Reporte");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(name.trimmed() + QStringLiteral(".pdf"));
+}
+
+void exportToPdf(QWidget* parent, const ReportDocument& report)
+{
+    QString fileName = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar a PDF"),
+        suggestedPdfName(report.title()), QStringLiteral("Documentos PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return;
+    if (!fileName.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        fileName += QStringLiteral(".pdf");
+    if (!renderToPdf(report, fileName)) {
+        QMessageBox::warning(parent, QStringLiteral("Exportar a PDF"),
+            QStringLiteral("No se pudo escribir el archivo %1").arg(fileName));
+    }
+}
+
+} // namespace
 
 void showReportPreview(QWidget* parent, ReportPtr report)
 {
@@ -14,5 +54,16 @@ void showReportPreview(QWidget* parent, ReportPtr report)
     dialog.setWindowTitle(report->title());
     QObject::connect(
         &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [report](QPrinter* target) { report->paint(*target); });
+
+    // The dialog brings zoom, page setup and print; exporting goes next to them.
+    if (QToolBar* toolBar = dialog.findChild<QToolBar*>()) {
+        toolBar->addSeparator();
+        QAction* exportAction = toolBar->addAction(QStringLiteral("Exportar a PDF"));
+        exportAction->setObjectName(QStringLiteral("exportarPdfAction"));
+        exportAction->setToolTip(QStringLiteral("Guardar el reporte como documento PDF"));
+        QObject::connect(
+            exportAction, &QAction::triggered, &dialog, [&dialog, report]() { exportToPdf(&dialog, *report); });
+    }
+    dialog.resize(1000, 800);
     dialog.exec();
 }
