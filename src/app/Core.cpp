@@ -3,9 +3,11 @@
 #include "access/LoginPage.h"
 #include "app/Interaction.h"
 #include "app/Settings.h"
+#include "contracts/AdditionsPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"
 #include "contracts/IntakeSubPage.h"
+#include "contracts/PaymentsPage.h"
 #include "contracts/RetroventaPage.h"
 
 #include <QFileInfo>
@@ -25,14 +27,26 @@ Core::Core(Settings& settings, Clock& clock)
     , m_intakeOro(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Oro, *m_retroventa))
     , m_intakeArticulo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Electrodomestico, *m_retroventa))
     , m_intakeVehiculo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Vehiculo, *m_retroventa))
+    , m_payments(std::make_unique<PaymentsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_additions(std::make_unique<AdditionsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
-            << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get();
+            << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
+            << m_additions.get() << m_payments.get();
     wireIntake();
+    wirePayments();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
 Core::~Core() = default;
+
+void Core::wirePayments()
+{
+    m_menu->addActivationStep([this]() {
+        m_additions->activate();
+        m_payments->activate();
+    });
+}
 
 void Core::wireIntake()
 {

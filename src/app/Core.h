@@ -17,6 +17,8 @@ class ClientPanel;
 class ClientSearchPage;
 class RetroventaPage;
 class IntakeSubPage;
+class PaymentsPage;
+class AdditionsPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -47,6 +49,8 @@ public:
     IntakeSubPage& intakeOro() { return *m_intakeOro; }
     IntakeSubPage& intakeArticulo() { return *m_intakeArticulo; }
     IntakeSubPage& intakeVehiculo() { return *m_intakeVehiculo; }
+    PaymentsPage& payments() { return *m_payments; }
+    AdditionsPage& additions() { return *m_additions; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -54,6 +58,7 @@ public:
 
 private:
     void wireIntake();
+    void wirePayments();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -69,5 +74,7 @@ private:
     std::unique_ptr<IntakeSubPage> m_intakeOro;
     std::unique_ptr<IntakeSubPage> m_intakeArticulo;
     std::unique_ptr<IntakeSubPage> m_intakeVehiculo;
+    std::unique_ptr<PaymentsPage> m_payments;
+    std::unique_ptr<AdditionsPage> m_additions;
     QList<Page*> m_pages;
 };

@@ -4,7 +4,9 @@
 #include "app/Core.h"
 #include "app/Scaling.h"
 #include "app/Session.h"
+#include "ui/AdditionsWidget.h"
 #include "ui/IntakeWidget.h"
+#include "ui/PaymentsWidget.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
@@ -117,6 +119,8 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     layout->addWidget(m_tabs, 1);
     setCentralWidget(central);
     m_pageFrames.value(pageCaptions().at(0))->layout()->addWidget(new IntakeWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(1))->layout()->addWidget(new AdditionsWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(3))->layout()->addWidget(new PaymentsWidget(m_core, *m_ui));
     buildStatusLine();
 
     resize(1024, 740);
