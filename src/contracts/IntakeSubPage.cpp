@@ -15,6 +15,7 @@
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/ContractDocuments.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
     addOperation(kCalcular, [this](Interaction& ui) { CalcularRetroventa(ui); });
     addOperation(kGuardar, [this](Interaction& ui) { Guardar(ui); });
     addOperation(kCargarFoto, [this](Interaction& ui) { cargarFoto(ui); });
+    addOperation(kImprimir, [this](Interaction& ui) { ImprimirContrato(ui); });
     addOperation(kNuevaCategoria, [this](Interaction& ui) { CrearCategoria(ui); });
     addOperation(nuevaSubcategoriaCaption(), [this](Interaction& ui) { CrearSubcategorias(ui); });
     readyToCompute();
@@ -200,6 +202,24 @@ int IntakeSubPage::chosenCategoryId() const
 }
 
 void IntakeSubPage::cargarFoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
+
+void IntakeSubPage::ImprimirContrato(Interaction& ui)
+{
+    Database& db = m_band.db();
+    const Settings& settings = m_band.settings();
+    const QDateTime now = m_band.clock().now();
+    switch (m_kind) {
+    case Kind::Oro:
+        ui.preview(contratoOro(db, settings, now));
+        break;
+    case Kind::Electrodomestico:
+        ui.preview(contratoArticulo(db, settings, now));
+        break;
+    case Kind::Vehiculo:
+        ui.preview(contratoVehiculo(db, settings, now));
+        break;
+    }
+}
 
 void IntakeSubPage::CalcularRetroventa(Interaction& ui)
 {

@@ -29,6 +29,7 @@ public:
     static inline const QString kGuardar = QStringLiteral("Guardar");
     static inline const QString kCargarFoto = QStringLiteral("Cargar foto");
     static inline const QString kNuevaCategoria = QStringLiteral("NUEVA CATEGORIA");
+    static inline const QString kImprimir = QStringLiteral("Imprimir");
 
     // Gold
     static inline const QString kDescripcion = QStringLiteral("Descripcion:");
@@ -65,6 +66,9 @@ public:
     void CrearCategoria(Interaction& ui);
     void CrearSubcategorias(Interaction& ui);
     void cargarFoto(Interaction& ui);
+    // Previews the contract selected for printing (the one saved last, unless another document has
+    // changed the selection since) in this sub-page's layout.
+    void ImprimirContrato(Interaction& ui);
 
     // Fills the category chooser; gold and appliances show their first entry, vehicles none. The
     // subcategory chooser stays as it is until the operator changes the category.

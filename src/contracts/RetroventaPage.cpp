@@ -1,5 +1,6 @@
 #include "contracts/RetroventaPage.h"
 
+#include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
 #include "app/Interaction.h"
@@ -12,6 +13,7 @@
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/ContractDocuments.h"
 
 namespace {
 
@@ -84,7 +86,10 @@ void RetroventaPage::EliminarRetroventa(Interaction& ui)
     setField(kRegistro, QString::number(m));
 }
 
-void RetroventaPage::ImprimirRetroventasDelDia(Interaction&)
+void RetroventaPage::ImprimirRetroventasDelDia(Interaction& ui)
 {
-    // The day list prints through the report engine (wired with the contract documents).
+    AuxValues aux;
+    aux.fecha = parseDateText(field(kFechaDia), m_settings.shortDateFormat());
+    writeAux(m_db, aux);
+    ui.preview(retroventasDelDia(m_db, m_settings, m_clock.now()));
 }

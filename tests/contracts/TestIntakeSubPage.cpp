@@ -5,7 +5,10 @@
 #include "contracts/IntakeSubPage.h"
 #include "contracts/RetroventaPage.h"
 #include "db/Query.h"
+#include "reports/PdfExport.h"
 #include "support/TestDatabase.h"
+
+#include <QProcess>
 
 #include <QtTest>
 
@@ -108,6 +111,7 @@ private Q_SLOTS:
     void aFailedPostingLeavesNothingWritten();
     void eliminarRemovesTheContractSavedLast();
     void categoriesAndSubcategories();
+    void printsTheContractJustSavedAndTheDayList();
 };
 
 void TestIntakeSubPage::computesChargesAndDates_data()
@@ -514,5 +518,38 @@ void TestIntakeSubPage::categoriesAndSubcategories()
     QCOMPARE(oro.field(IntakeSubPage::kCategoria), QStringLiteral("RELOJES"));
 }
 
-QTEST_GUILESS_MAIN(TestIntakeSubPage)
+namespace {
+QString pdfText(const ReportPtr& report, const QString& dir)
+{
+    const QString pdf = dir + QStringLiteral("/report.pdf");
+    if (!renderToPdf(*report, pdf))
+        return {};
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+} // namespace
+
+void TestIntakeSubPage::printsTheContractJustSavedAndTheDayList()
+{
+    Fixture f;
+    f.save(Kind::Oro, QStringLiteral("1.000.000"), QStringLiteral("Cadena de oro"));
+    f.save(Kind::Oro, QStringLiteral("500.000"), QStringLiteral("Pulsera de oro"));
+    QVERIFY(f.page(Kind::Oro).run(IntakeSubPage::kImprimir, f.ui));
+    QCOMPARE(f.ui.reports().size(), 1);
+    const QString contract = pdfText(f.ui.reports().first(), f.test.dir());
+    QVERIFY2(contract.contains(QStringLiteral("Pulsera de oro")), qPrintable(contract));
+    QVERIFY(!contract.contains(QStringLiteral("Cadena de oro")));
+    QVERIFY(contract.contains(QStringLiteral("IDReg:")));
+
+    f.band().setField(RetroventaPage::kFechaDia, QStringLiteral("13/12/2026"));
+    QVERIFY(f.band().run(RetroventaPage::kDelDia, f.ui));
+    QCOMPARE(f.ui.reports().size(), 2);
+    const QString day = pdfText(f.ui.reports().last(), f.test.dir());
+    QVERIFY2(day.contains(QStringLiteral("1.500.000,00")), qPrintable(day));
+    QVERIFY(day.contains(QStringLiteral("María Peña")));
+}
+
+QTEST_MAIN(TestIntakeSubPage)
 #include "TestIntakeSubPage.moc"
