@@ -6,9 +6,14 @@
 #include "contracts/AdditionsPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"
+#include "contracts/CustodyPage.h"
+#include "contracts/ExportPage.h"
 #include "contracts/IntakeSubPage.h"
+#include "contracts/OverdueTransfer.h"
 #include "contracts/PaymentsPage.h"
+#include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
+#include "contracts/WrittenOffPage.h"
 
 #include <QFileInfo>
 #include <array>
@@ -29,12 +34,19 @@ Core::Core(Settings& settings, Clock& clock)
     , m_intakeVehiculo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Vehiculo, *m_retroventa))
     , m_payments(std::make_unique<PaymentsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
     , m_additions(std::make_unique<AdditionsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_custody(std::make_unique<CustodyPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_portfolio(std::make_unique<PortfolioPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_writtenOff(std::make_unique<WrittenOffPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_export(std::make_unique<ExportPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_overdue(std::make_unique<OverdueTransfer>(m_db, m_session, m_clock))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
-            << m_additions.get() << m_payments.get();
+            << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
+            << m_export.get();
     wireIntake();
     wirePayments();
+    wirePortfolio();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -45,6 +57,15 @@ void Core::wirePayments()
     m_menu->addActivationStep([this]() {
         m_additions->activate();
         m_payments->activate();
+    });
+}
+
+void Core::wirePortfolio()
+{
+    m_menu->addActivationStep([this]() {
+        m_custody->activate();
+        m_portfolio->activate();
+        m_writtenOff->activate();
     });
 }
 

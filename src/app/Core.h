@@ -19,6 +19,11 @@ class RetroventaPage;
 class IntakeSubPage;
 class PaymentsPage;
 class AdditionsPage;
+class CustodyPage;
+class PortfolioPage;
+class WrittenOffPage;
+class ExportPage;
+class OverdueTransfer;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -51,6 +56,11 @@ public:
     IntakeSubPage& intakeVehiculo() { return *m_intakeVehiculo; }
     PaymentsPage& payments() { return *m_payments; }
     AdditionsPage& additions() { return *m_additions; }
+    CustodyPage& custody() { return *m_custody; }
+    PortfolioPage& portfolio() { return *m_portfolio; }
+    WrittenOffPage& writtenOff() { return *m_writtenOff; }
+    ExportPage& exportPage() { return *m_export; }
+    OverdueTransfer& overdue() { return *m_overdue; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -59,6 +69,7 @@ public:
 private:
     void wireIntake();
     void wirePayments();
+    void wirePortfolio();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -76,5 +87,10 @@ private:
     std::unique_ptr<IntakeSubPage> m_intakeVehiculo;
     std::unique_ptr<PaymentsPage> m_payments;
     std::unique_ptr<AdditionsPage> m_additions;
+    std::unique_ptr<CustodyPage> m_custody;
+    std::unique_ptr<PortfolioPage> m_portfolio;
+    std::unique_ptr<WrittenOffPage> m_writtenOff;
+    std::unique_ptr<ExportPage> m_export;
+    std::unique_ptr<OverdueTransfer> m_overdue;
     QList<Page*> m_pages;
 };

@@ -5,9 +5,12 @@
 #include "app/Scaling.h"
 #include "app/Session.h"
 #include "ui/AdditionsWidget.h"
+#include "ui/CustodyWidget.h"
 #include "ui/IntakeWidget.h"
 #include "ui/PaymentsWidget.h"
+#include "ui/PortfolioWidget.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WrittenOffWidget.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -121,6 +124,9 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     m_pageFrames.value(pageCaptions().at(0))->layout()->addWidget(new IntakeWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(1))->layout()->addWidget(new AdditionsWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(3))->layout()->addWidget(new PaymentsWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(5))->layout()->addWidget(new CustodyWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(6))->layout()->addWidget(new PortfolioWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(9))->layout()->addWidget(new WrittenOffWidget(m_core, *m_ui));
     buildStatusLine();
 
     resize(1024, 740);

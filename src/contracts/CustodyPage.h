@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/Page.h"
+
+class Clock;
+class Database;
+class Session;
+class Settings;
+class ClientPanel;
+
+// The page "Invenatrio/Retroventa/Art. en custodia": the open contracts, searched, edited and exported to the sales
+// inventory.
+class CustodyPage : public Page
+{
+    Q_OBJECT
+public:
+    static inline const QString kCaption = QStringLiteral("Invenatrio/Retroventa/Art. en custodia");
+
+    CustodyPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
+        QObject* parent = nullptr);
+
+    // Each time the operation window becomes active.
+    void activate();
+
+private:
+    Database& m_db;
+    Session& m_session;
+    const Settings& m_settings;
+    const Clock& m_clock;
+    ClientPanel& m_panel;
+};

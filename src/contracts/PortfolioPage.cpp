@@ -1,0 +1,17 @@
+#include "contracts/PortfolioPage.h"
+
+#include "app/Interaction.h"
+#include "db/Database.h"
+
+PortfolioPage::PortfolioPage(
+    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+    : Page(QStringLiteral("Tfmenu"), kCaption, parent)
+    , m_db(db)
+    , m_session(session)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_panel(panel)
+{
+}
+
+void PortfolioPage::activate() { }
