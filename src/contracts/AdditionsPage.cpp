@@ -1,7 +1,66 @@
 #include "contracts/AdditionsPage.h"
 
+#include "app/AuxRow.h"
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
 #include "db/Database.h"
+#include "db/Ledger.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "reports/PaymentDocuments.h"
+
+#include <optional>
+
+namespace {
+
+const QString kClientHasContracts = QStringLiteral("SELECT FIRST 1 REGISTRO FROM retroventa WHERE cedula = :cedula");
+// Open: PAGO is "n", or empty after an undone redemption; only "s" is redeemed.
+const QString kOpenContracts
+    = QStringLiteral("SELECT REGISTRO, DESCRIPCION, CAPITAL, EVALUO, FECHAI, FECHAGRACIA FROM retroventa "
+                     "WHERE pago IS DISTINCT FROM 's' AND cedula = :cedula ORDER BY REGISTRO");
+// The additions of the contract and client the AUX row holds (the selection writes them there).
+const QString kAdditionsOf = QStringLiteral("SELECT a.ID, c.CEDULA AS DOCUMENTO, c.NOMBRES, a.FECHA1, a.VALOR, a.SALDO "
+                                            "FROM adicion a, cliente c, aux x "
+                                            "WHERE a.cedula = x.cedula AND x.cedula = c.cedula AND a.registro = x.reg "
+                                            "ORDER BY a.idreg, a.fecha1");
+const QString kContract = QStringLiteral("SELECT CAPITAL, DESCRIPCION FROM retroventa WHERE registro = :registro");
+const QString kAddition = QStringLiteral("SELECT REGISTRO, VALOR FROM adicion WHERE id = :id");
+const QString kSetCapital
+    = QStringLiteral("UPDATE retroventa SET CAPITAL = :capital, EVALUO = :evaluo WHERE registro = :registro");
+const QString kInsertAddition
+    = QStringLiteral("INSERT INTO ADICION (ID, IDREG, REGISTRO, CEDULA, FECHA, FECHA1, VALOR, SALDO) "
+                     "VALUES (:id, :idreg, :registro, :cedula, :fecha, :fecha1, :valor, :saldo)");
+const QString kDeleteAddition = QStringLiteral("delete from adicion where id = :id");
+
+// The charge is always 10 percent of the capital here, whatever rate the contract was made at.
+constexpr qint32 kRate = 10;
+
+bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
+
+qint32 chargeFor(qint32 capital) { return checkedDiv(checkedMul(capital, kRate), 100); }
+
+struct Contract
+{
+    qint32 capital = 0;
+    QString descripcion;
+};
+
+std::optional<Contract> findContract(Database& db, int registro)
+{
+    Query query(db, kContract);
+    query.bind(QStringLiteral("registro"), registro).exec();
+    if (!query.next())
+        return std::nullopt;
+    return Contract { toInt32(query.value(0)), toText(query.value(1)) };
+}
+
+} // namespace
 
 AdditionsPage::AdditionsPage(
     Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
@@ -12,6 +71,226 @@ AdditionsPage::AdditionsPage(
     , m_clock(clock)
     , m_panel(panel)
 {
+    declareField(kRegistro);
+    declareField(kSiguiente);
+    declareField(kFechaDia);
+    declareField(kPrecioCompra, QStringLiteral("0"));
+    declareField(kAdicion, QStringLiteral("0"));
+    declareField(kDetalle);
+    declareList(kContratos);
+    declareList(kAdiciones);
+
+    addOperation(kConsultar, [this](Interaction& ui) { ConsultarContratosAdicion(ui); });
+    addOperation(kSeleccionar, [this](Interaction& ui) { SeleccionarContratoAdicion(ui); });
+    addOperation(kGuardar, [this](Interaction& ui) { GuardarAdicion(ui); });
+    addOperation(kEliminar, [this](Interaction& ui) { EliminarAdicion(ui); });
+    addOperation(kAdicionDelDia, [this](Interaction& ui) { ImprimirAdicionesDelDia(ui); });
+
+    // A client search runs this page's "Consultar/Cliente" before the payments page's "Continuar", whichever page
+    // was built first.
+    panel.afterSearch.insert(panel.afterSearch.begin(), [this](Interaction& ui) { run(kConsultar, ui); });
 }
 
-void AdditionsPage::activate() { }
+void AdditionsPage::activate()
+{
+    setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+    refreshSiguiente();
+}
+
+void AdditionsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo1(m_db))); }
+
+void AdditionsPage::refreshIntakeList(const QString& cedula)
+{
+    for (const auto& show : m_panel.showContracts)
+        show(cedula);
+}
+
+void AdditionsPage::listOpenContracts(const QString& cedula)
+{
+    Query query(m_db, kOpenContracts);
+    query.bind(QStringLiteral("cedula"), cedula.trimmed()).exec();
+    setList(kContratos, RowSet::fromQuery(query));
+}
+
+void AdditionsPage::listAdditions()
+{
+    Query query(m_db, kAdditionsOf);
+    query.exec();
+    setList(kAdiciones, RowSet::fromQuery(query));
+}
+
+void AdditionsPage::ConsultarContratosAdicion(Interaction& ui)
+{
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    // The lists belong to one client: another client's contracts never stay on show.
+    setField(kRegistro, QString());
+    setField(kDetalle, QString());
+    setField(kPrecioCompra, QStringLiteral("0"));
+    setList(kAdiciones, {});
+    if (blankOrZero(cedula)) {
+        setList(kContratos, {});
+        ui.message(QStringLiteral("¿Se te olvido la Identificacion del Cliente?"));
+        return;
+    }
+    bool hasContracts = false;
+    {
+        Query query(m_db, kClientHasContracts);
+        query.bind(QStringLiteral("cedula"), cedula).exec();
+        hasContracts = query.next();
+    }
+    if (!hasContracts) {
+        setList(kContratos, {});
+        ui.message(QStringLiteral("¿Este cliente no Tiene Retroventas?"));
+        return;
+    }
+    listOpenContracts(cedula);
+}
+
+void AdditionsPage::SeleccionarContratoAdicion(Interaction& ui)
+{
+    const int row = selectedRow(kContratos);
+    if (row < 0) {
+        ui.message(QStringLiteral("Seleccione un contrato de la lista."));
+        return;
+    }
+    const RowSet contracts = list(kContratos);
+    const int registro = contracts.value(row, QStringLiteral("REGISTRO")).toInt();
+    setField(kRegistro, QString::number(registro));
+    setField(kDetalle, toText(contracts.value(row, QStringLiteral("DESCRIPCION"))));
+    setField(kPrecioCompra, groupThousands(toInt32(contracts.value(row, QStringLiteral("CAPITAL")))));
+    ui.focus(kAdicion);
+
+    AuxValues aux;
+    aux.reg = registro;
+    aux.cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    writeAux(m_db, aux);
+    listAdditions();
+}
+
+void AdditionsPage::GuardarAdicion(Interaction& ui)
+{
+    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    if (blankOrZero(field(kPrecioCompra)) || blankOrZero(field(kAdicion))) {
+        ui.message(QStringLiteral("Dbe digitar el Valor Adicionar o Seleccionar el Registro"));
+        return;
+    }
+    const qint32 added = readAmount(field(kAdicion));
+    const int registro = readInteger(field(kRegistro));
+    const std::optional<Contract> contract = findContract(m_db, registro);
+    if (!contract)
+        return;
+    // Added to the price as it stands now, not as it was shown at the selection: a payment since then has lowered it.
+    const qint32 capital = checkedAdd(contract->capital, added);
+    // Overflows above 214 748 364 before anything is written.
+    const qint32 evaluo = chargeFor(capital);
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+
+    int id = 0;
+    {
+        Transaction tx(m_db);
+        bool shownIsFree = false;
+        id = field(kSiguiente).toInt(&shownIsFree);
+        if (shownIsFree) {
+            Query taken(m_db, kAddition);
+            taken.bind(QStringLiteral("id"), id).exec();
+            shownIsFree = id > 0 && !taken.next();
+        }
+        if (!shownIsFree)
+            id = ObtenerUltimoConsecutivo1(m_db);
+        const int idreg = ObtenerUltimoConsecutivo1reg(m_db);
+        Query(m_db, kSetCapital)
+            .bind(QStringLiteral("capital"), capital)
+            .bind(QStringLiteral("evaluo"), evaluo)
+            .bind(QStringLiteral("registro"), registro)
+            .exec();
+        Query(m_db, kInsertAddition)
+            .bind(QStringLiteral("id"), id)
+            .bind(QStringLiteral("idreg"), idreg)
+            .bind(QStringLiteral("registro"), registro)
+            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("fecha"), today)
+            .bind(QStringLiteral("fecha1"), today)
+            .bind(QStringLiteral("valor"), added)
+            .bind(QStringLiteral("saldo"), capital)
+            .exec();
+        AuxValues aux;
+        aux.cedula = cedula;
+        aux.reg = registro;
+        writeAux(m_db, aux);
+        Ledger::postAddition(m_db, today, id, contract->descripcion, added);
+        tx.commit();
+    }
+    m_session.rememberSaved(RecordKind::Addition, id,
+        { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("VALOR"), added },
+            { QStringLiteral("CAPITAL"), contract->capital } });
+    m_session.swretro = true;
+
+    listAdditions();
+    listOpenContracts(cedula);
+    refreshIntakeList(cedula);
+    setField(kPrecioCompra, QStringLiteral("0"));
+    setField(kAdicion, QStringLiteral("0"));
+    ui.message(QStringLiteral("Registro Guardado"));
+    refreshSiguiente();
+}
+
+void AdditionsPage::EliminarAdicion(Interaction& ui)
+{
+    // Only an addition, saved last by a save of the operation window, can be taken back.
+    const LastSaved saved = m_session.lastSaved;
+    if (saved.kind != RecordKind::Addition) {
+        ui.message(kNadaQueEliminar);
+        return;
+    }
+    if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
+        return;
+    std::optional<std::pair<int, qint32>> addition; // contract, amount
+    {
+        Query query(m_db, kAddition);
+        query.bind(QStringLiteral("id"), saved.id).exec();
+        if (query.next())
+            addition = std::make_pair(query.value(0).toInt(), toInt32(query.value(1)));
+    }
+    if (!addition) {
+        m_session.forgetSaved();
+        ui.message(kNadaQueEliminar);
+        return;
+    }
+    const auto [registro, valor] = *addition;
+    const std::optional<Contract> contract = findContract(m_db, registro);
+    if (!contract) {
+        ui.message(QStringLiteral("El contrato de la adición ya no está en retroventa: no se eliminó nada."));
+        return;
+    }
+    // Only this addition's amount comes off: an earlier addition to the same contract stays in its price.
+    const qint32 capital = checkedSub(contract->capital, valor);
+    const qint32 evaluo = chargeFor(capital);
+    {
+        Transaction tx(m_db);
+        Ledger::reverseAddition(m_db, saved.id);
+        Query(m_db, kDeleteAddition).bind(QStringLiteral("id"), saved.id).exec();
+        Query(m_db, kSetCapital)
+            .bind(QStringLiteral("capital"), capital)
+            .bind(QStringLiteral("evaluo"), evaluo)
+            .bind(QStringLiteral("registro"), registro)
+            .exec();
+        tx.commit();
+    }
+    m_session.forgetSaved();
+    m_session.regventa = 0;
+    m_session.swretro = false;
+
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    refreshSiguiente();
+    refreshIntakeList(cedula);
+    listOpenContracts(cedula);
+    listAdditions();
+}
+
+void AdditionsPage::ImprimirAdicionesDelDia(Interaction& ui)
+{
+    AuxValues aux;
+    aux.fecha = parseDateText(field(kFechaDia), m_settings.shortDateFormat());
+    writeAux(m_db, aux);
+    ui.preview(adicionesDelDia(m_db, m_settings, m_clock.now()));
+}

@@ -1,7 +1,94 @@
 #include "contracts/PaymentsPage.h"
 
+#include "app/AuxRow.h"
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
 #include "db/Database.h"
+#include "db/Ledger.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "reports/PaymentDocuments.h"
+
+#include <optional>
+
+namespace {
+
+const QString kClientContract = QStringLiteral("SELECT FIRST 1 NOMBRES FROM retroventa WHERE cedula = :cedula");
+// Open: PAGO is "n", or empty after an undone redemption; only "s" is redeemed.
+const QString kOpenContracts
+    = QStringLiteral("SELECT REGISTRO, DES, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAI, FECHAGRACIA, FOTO "
+                     "FROM retroventa WHERE pago IS DISTINCT FROM 's' AND cedula = :cedula ORDER BY REGISTRO");
+const QString kPaymentsOf = QStringLiteral(
+    "SELECT REG, CEDULA, NOMBRE, DES, FECHA, ABONO, CAPITAL, SALDO, IDREG FROM abonos WHERE reg = :reg ORDER BY idreg");
+const QString kContract
+    = QStringLiteral("SELECT CAPITAL, EVALUO, PRESTAMO, PAGO, FECHAI, FECHAGRACIA, FECHAACTUAL FROM retroventa "
+                     "WHERE registro = :registro");
+const QString kPaymentExists = QStringLiteral("SELECT 1 FROM abonos WHERE idreg = :idreg");
+
+const QString kMoveGrace
+    = QStringLiteral("UPDATE retroventa SET FECHAGRACIA = :fechagracia WHERE registro = :registro");
+const QString kLowerCapital = QStringLiteral(
+    "UPDATE retroventa SET CAPITAL = :capital, EVALUO = :evaluo, PRESTAMO = :prestamo WHERE registro = :registro");
+const QString kRedeem
+    = QStringLiteral("UPDATE retroventa SET FECHAACTUAL = :fechaactual, PAGO = 's' WHERE registro = :registro");
+const QString kRestoreCapital
+    = QStringLiteral("UPDATE retroventa SET CAPITAL = :capital, EVALUO = :evaluo, PRESTAMO = :prestamo, "
+                     "PAGO = :pago, FECHAACTUAL = :fechaactual WHERE registro = :registro");
+
+const QString kInsertExtension = QStringLiteral(
+    "INSERT INTO ABONOS (IDABONO, IDREG, REG, CEDULA, NOMBRE, ABONO, INGRESO, SALDO, N, DES, FECHA, FECHAD, FECHAI, "
+    "MES, ANO) "
+    "VALUES (:idabono, :idreg, :reg, :cedula, :nombre, :abono, :ingreso, :saldo, :n, :des, :fecha, :fechad, "
+    ":fechai, :mes, :ano)");
+const QString kInsertCapital
+    = QStringLiteral("INSERT INTO ABONOS (IDABONO, IDREG, REG, CEDULA, NOMBRE, CAPITAL, INGRESO, SALDO, DES, FECHA, "
+                     "FECHAD, MES, ANO) "
+                     "VALUES (:idabono, :idreg, :reg, :cedula, :nombre, :capital, :ingreso, :saldo, :des, :fecha, "
+                     ":fechad, :mes, :ano)");
+const QString kDeletePayment = QStringLiteral("delete from abonos where idreg = :idreg");
+
+const QString kAskDelete = QStringLiteral("¿Está seguro de borrar el registro?");
+const QString kSaved = QStringLiteral("Registro Guardado");
+
+// The charge is always 10 percent of the capital here, whatever rate the contract was made at.
+constexpr qint32 kRate = 10;
+
+bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
+
+// An empty field goes in as an empty text, not as NULL.
+QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+bool isPayment(RecordKind kind) { return kind == RecordKind::ExtensionPayment || kind == RecordKind::CapitalPayment; }
+
+} // namespace
+
+// The contract as it stands in the table when a payment is taken.
+struct PaymentsPage::Contract
+{
+    qint32 capital = 0;
+    qint32 evaluo = 0;
+    qint32 prestamo = 0;
+    QVariant pago;
+    QDate fechai;
+    QDate fechagracia;
+    QVariant fechaactual;
+
+    static std::optional<Contract> find(Database& db, int registro)
+    {
+        Query query(db, kContract);
+        query.bind(QStringLiteral("registro"), registro).exec();
+        if (!query.next())
+            return std::nullopt;
+        return Contract { toInt32(query.value(0)), toInt32(query.value(1)), toInt32(query.value(2)), query.value(3),
+            query.value(4).toDate(), query.value(5).toDate(), query.value(6) };
+    }
+};
 
 PaymentsPage::PaymentsPage(
     Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
@@ -12,6 +99,388 @@ PaymentsPage::PaymentsPage(
     , m_clock(clock)
     , m_panel(panel)
 {
+    declareField(kCliente);
+    declareField(kFechaDia);
+    declareField(kRegistro);
+    declareField(kSiguiente);
+    declareField(kFechaInicio);
+    declareField(kProrroga);
+    declareField(kMeses);
+    declareField(kTotal, QStringLiteral("0"));
+    declareField(kDescripcionProrroga);
+    declareField(kPrecioCompra);
+    declareField(kTotalAbono, QStringLiteral("0"));
+    declareField(kDescripcionAbono);
+    declareList(kContratos);
+    declareList(kPagos);
+    declarePicture(kFoto);
+
+    addOperation(kContinuar, [this](Interaction& ui) { MostrarContratosCliente(ui); });
+    addOperation(kSeleccionar, [this](Interaction& ui) { SeleccionarContratoPago(ui); });
+    addOperation(kElegirMeses, [this](Interaction& ui) { CalcularTotalProrroga(ui); });
+    addOperation(kGuardarProrroga, [this](Interaction& ui) { GuardarPagoProrroga(ui); });
+    addOperation(kEliminarProrroga, [this](Interaction& ui) { EliminarPago(ui); });
+    addOperation(kGuardarAbono, [this](Interaction& ui) { GuardarAbonoCapital(ui); });
+    addOperation(kEliminarAbono, [this](Interaction& ui) { EliminarPago(ui); });
+    addOperation(kIngresosDelDia, [this](Interaction& ui) { ImprimirIngresosDelDia(ui); });
+
+    // The picture beside the list follows the row it points at.
+    auto showPicture = [this]() {
+        const int row = selectedRow(kContratos);
+        setPicture(kFoto, row < 0 ? QByteArray() : list(kContratos).value(row, QStringLiteral("FOTO")).toByteArray());
+    };
+    connect(this, &Page::selectionChanged, this, [showPicture](const QString& name, int) {
+        if (name == kContratos)
+            showPicture();
+    });
+    connect(this, &Page::listChanged, this, [showPicture](const QString& name) {
+        if (name == kContratos)
+            showPicture();
+    });
+
+    // A client search ends with this page's "Continuar" (after the additions page's own, which puts its hook first).
+    panel.afterSearch.push_back([this](Interaction& ui) { run(kContinuar, ui); });
 }
 
-void PaymentsPage::activate() { }
+void PaymentsPage::activate()
+{
+    setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+    refreshSiguiente();
+}
+
+void PaymentsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo11(m_db))); }
+
+void PaymentsPage::refreshIntakeList(const QString& cedula)
+{
+    for (const auto& show : m_panel.showContracts)
+        show(cedula);
+}
+
+void PaymentsPage::clearSelection()
+{
+    for (const QString& label : { kRegistro, kFechaInicio, kProrroga, kPrecioCompra })
+        setField(label, QString());
+    setField(kTotal, QStringLiteral("0"));
+    setField(kTotalAbono, QStringLiteral("0"));
+    setList(kPagos, {});
+}
+
+void PaymentsPage::listOpenContracts(const QString& cedula)
+{
+    Query query(m_db, kOpenContracts);
+    query.bind(QStringLiteral("cedula"), cedula.trimmed()).exec();
+    setList(kContratos, RowSet::fromQuery(query));
+}
+
+void PaymentsPage::listPayments(int registro)
+{
+    Query query(m_db, kPaymentsOf);
+    query.bind(QStringLiteral("reg"), registro).exec();
+    setList(kPagos, RowSet::fromQuery(query));
+}
+
+int PaymentsPage::freePaymentNumber()
+{
+    bool ok = false;
+    const int shown = field(kSiguiente).toInt(&ok);
+    if (ok && shown > 0) {
+        Query taken(m_db, kPaymentExists);
+        taken.bind(QStringLiteral("idreg"), shown).exec();
+        if (!taken.next())
+            return shown;
+    }
+    return ObtenerUltimoConsecutivo11(m_db);
+}
+
+void PaymentsPage::MostrarContratosCliente(Interaction& ui)
+{
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    std::optional<QString> nombres;
+    {
+        Query query(m_db, kClientContract);
+        query.bind(QStringLiteral("cedula"), cedula).exec();
+        if (query.next())
+            nombres = toText(query.value(0));
+    }
+    // The list belongs to one client: another client's contracts never stay on show.
+    clearSelection();
+    if (!nombres) {
+        setField(kCliente, QString());
+        setList(kContratos, {});
+        ui.message(QStringLiteral("Este cliente no tiene registro pendiente "));
+        return;
+    }
+    setField(kCliente, *nombres);
+    listOpenContracts(cedula);
+}
+
+void PaymentsPage::SeleccionarContratoPago(Interaction& ui)
+{
+    const int row = selectedRow(kContratos);
+    if (row < 0) {
+        ui.message(QStringLiteral("Seleccione un contrato de la lista."));
+        return;
+    }
+    const RowSet contracts = list(kContratos);
+    const int registro = contracts.value(row, QStringLiteral("REGISTRO")).toInt();
+    const qint32 capital = toInt32(contracts.value(row, QStringLiteral("CAPITAL")));
+    const qint32 evaluo = toInt32(contracts.value(row, QStringLiteral("EVALUO")));
+    setField(kRegistro, QString::number(registro));
+    setField(kFechaInicio,
+        formatDateText(contracts.value(row, QStringLiteral("FECHAI")).toDate(), m_settings.shortDateFormat()));
+    // A full payment and one month are what the operator takes most often.
+    setField(kPrecioCompra, groupThousands(capital));
+    setField(kTotalAbono, groupThousands(capital));
+    setField(kProrroga, groupThousands(evaluo));
+    setField(kTotal, groupThousands(evaluo));
+    listPayments(registro);
+    if (list(kPagos).isEmpty())
+        ui.message(QStringLiteral("No hay movimientos para el registro ") + QString::number(registro));
+}
+
+void PaymentsPage::CalcularTotalProrroga(Interaction& ui)
+{
+    const QString picked = field(kMeses).trimmed();
+    if (picked.isEmpty())
+        return; // the blank entry: no month count chosen
+    bool ok = false;
+    const qint32 months = picked.toInt(&ok);
+    if (!ok) {
+        ui.message(QStringLiteral("Por favor, selecciona un número válido del ComboBox."));
+        return;
+    }
+    QString chargeText = field(kProrroga);
+    chargeText.remove(QLatin1Char('.'));
+    const qint32 charge = chargeText.trimmed().toInt(&ok);
+    if (!ok) {
+        ui.message(QStringLiteral("Por favor, ingresa una cantidad válida."));
+        return;
+    }
+    setField(kTotal, groupThousands(checkedMul(months, charge)));
+}
+
+void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
+{
+    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
+    if (blankOrZero(field(kPrecioCompra))) {
+        ui.message(QStringLiteral("El saldo esta vacio o en cero?"));
+        return;
+    }
+    if (blankOrZero(field(kTotal)) || blankOrZero(field(kProrroga))) {
+        ui.message(QStringLiteral("No dje Datos en Blanco o  cero?"));
+        return;
+    }
+    if (blankOrZero(cedula)) {
+        ui.message(QStringLiteral("Debe Digitar la Identificacion del Cliente  "));
+        return;
+    }
+
+    const qint32 charge = readAmount(field(kProrroga));
+    const qint32 total = readAmount(field(kTotal));
+    const int registro = readInteger(field(kRegistro));
+    // Any total is taken; the months are those picked, or one when exactly one charge is paid. No pick and another
+    // total stops here with the conversion error, before anything moves.
+    const qint32 months = total == charge ? 1 : readInteger(field(kMeses));
+    const std::optional<Contract> contract = Contract::find(m_db, registro);
+    if (!contract)
+        return;
+    const QDate grace = addMonths(contract->fechagracia, months);
+    const QString descripcion = stored(field(kDescripcionProrroga));
+
+    int idreg = 0;
+    {
+        Transaction tx(m_db);
+        idreg = freePaymentNumber();
+        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+        Query(m_db, kMoveGrace)
+            .bind(QStringLiteral("fechagracia"), grace)
+            .bind(QStringLiteral("registro"), registro)
+            .exec();
+        Query(m_db, kInsertExtension)
+            .bind(QStringLiteral("idabono"), idabono)
+            .bind(QStringLiteral("idreg"), idreg)
+            .bind(QStringLiteral("reg"), registro)
+            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("nombre"), stored(field(kCliente)))
+            .bind(QStringLiteral("abono"), total)
+            .bind(QStringLiteral("ingreso"), total)
+            .bind(QStringLiteral("saldo"), contract->capital)
+            .bind(QStringLiteral("n"), stored(field(kMeses)))
+            .bind(QStringLiteral("des"), descripcion)
+            .bind(QStringLiteral("fecha"), today)
+            .bind(QStringLiteral("fechad"), today)
+            .bind(QStringLiteral("fechai"), contract->fechai)
+            .bind(QStringLiteral("mes"), today.month())
+            .bind(QStringLiteral("ano"), today.year())
+            .exec();
+        Ledger::postExtensionPayment(m_db, today, idreg, descripcion, total);
+        tx.commit();
+    }
+    m_session.rememberSaved(RecordKind::ExtensionPayment, idreg,
+        { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("FECHAGRACIA"), contract->fechagracia } });
+
+    listOpenContracts(cedula);
+    listPayments(registro);
+    ui.message(kSaved);
+    setField(kTotal, QStringLiteral("0"));
+    for (const QString& label : { kProrroga, kFechaInicio, kPrecioCompra })
+        setField(label, QString());
+    setField(kTotalAbono, QStringLiteral("0"));
+    refreshSiguiente();
+    refreshIntakeList(cedula);
+}
+
+void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
+{
+    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
+    if (blankOrZero(cedula)) {
+        ui.message(QStringLiteral("Debe Digitar la Identificacion del Cliente  "));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
+    }
+    if (blankOrZero(field(kTotalAbono)) || blankOrZero(field(kPrecioCompra))) {
+        ui.message(QStringLiteral("Error no deje Nimgum Dato en Blanco"));
+        return;
+    }
+    const qint32 paid = readAmount(field(kTotalAbono));
+    const int registro = readInteger(field(kRegistro));
+    const std::optional<Contract> contract = Contract::find(m_db, registro);
+    if (!contract)
+        return;
+    // What is owed now, not what was shown at the selection: an addition since then has raised it.
+    const qint32 owed = contract->capital;
+    if (owed < paid) {
+        ui.message(QStringLiteral("El valor es mayor q la Deuda?"));
+        return;
+    }
+
+    const bool total = paid == owed;
+    const qint32 capital = checkedSub(owed, paid);
+    // Overflows above 214 748 364 before anything is written.
+    const qint32 evaluo = total ? 0 : checkedDiv(checkedMul(capital, kRate), 100);
+    const qint32 prestamo = total ? 0 : checkedAdd(capital, evaluo);
+    const QString descripcion = stored(field(kDescripcionAbono));
+
+    int idreg = 0;
+    {
+        Transaction tx(m_db);
+        idreg = freePaymentNumber();
+        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+        if (total) {
+            Query(m_db, kRedeem)
+                .bind(QStringLiteral("fechaactual"), m_clock.now())
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+        } else {
+            Query(m_db, kLowerCapital)
+                .bind(QStringLiteral("capital"), capital)
+                .bind(QStringLiteral("evaluo"), evaluo)
+                .bind(QStringLiteral("prestamo"), prestamo)
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+        }
+        Query(m_db, kInsertCapital)
+            .bind(QStringLiteral("idabono"), idabono)
+            .bind(QStringLiteral("idreg"), idreg)
+            .bind(QStringLiteral("reg"), registro)
+            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("nombre"), stored(field(kCliente)))
+            .bind(QStringLiteral("capital"), paid)
+            .bind(QStringLiteral("ingreso"), paid)
+            .bind(QStringLiteral("saldo"), capital)
+            .bind(QStringLiteral("des"), total ? QVariant(QMetaType::fromType<QString>()) : QVariant(descripcion))
+            .bind(QStringLiteral("fecha"), today)
+            .bind(QStringLiteral("fechad"), today)
+            .bind(QStringLiteral("mes"), today.month())
+            .bind(QStringLiteral("ano"), today.year())
+            .exec();
+        Ledger::postCapitalPayment(m_db, today, idreg, descripcion, paid);
+        tx.commit();
+    }
+    m_session.rememberSaved(RecordKind::CapitalPayment, idreg,
+        { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("CAPITAL"), contract->capital },
+            { QStringLiteral("EVALUO"), contract->evaluo }, { QStringLiteral("PRESTAMO"), contract->prestamo },
+            { QStringLiteral("PAGO"), contract->pago }, { QStringLiteral("FECHAACTUAL"), contract->fechaactual } });
+
+    listPayments(registro);
+    listOpenContracts(cedula);
+    ui.message(kSaved);
+    setField(kTotal, QStringLiteral("0"));
+    setField(kProrroga, QString());
+    setField(kTotalAbono, QStringLiteral("0"));
+    setField(kPrecioCompra, QString());
+    setField(kFechaInicio, QString());
+    if (!total)
+        setField(kDescripcionAbono, QString());
+    refreshSiguiente();
+    refreshIntakeList(cedula);
+    m_session.swretro = true;
+    m_session.swretro1 = true;
+}
+
+void PaymentsPage::EliminarPago(Interaction& ui)
+{
+    // Only a payment of this page, saved last by a save of the operation window, can be taken back.
+    const LastSaved saved = m_session.lastSaved;
+    if (!isPayment(saved.kind)) {
+        ui.message(kNadaQueEliminar);
+        return;
+    }
+    if (!ui.ask(kAskDelete))
+        return;
+    bool exists = false;
+    {
+        Query query(m_db, kPaymentExists);
+        query.bind(QStringLiteral("idreg"), saved.id).exec();
+        exists = query.next();
+    }
+    if (!exists) {
+        m_session.forgetSaved();
+        ui.message(QStringLiteral("Este registro no sea Ingresado para excluir"));
+        return;
+    }
+
+    const QVariantMap& before = saved.before;
+    const int registro = before.value(QStringLiteral("REGISTRO")).toInt();
+    {
+        Transaction tx(m_db);
+        // Every code 6 row of the payment, whichever button was pressed.
+        Ledger::reversePayment(m_db, saved.id);
+        Query(m_db, kDeletePayment).bind(QStringLiteral("idreg"), saved.id).exec();
+        if (saved.kind == RecordKind::ExtensionPayment) {
+            Query(m_db, kMoveGrace)
+                .bind(QStringLiteral("fechagracia"), before.value(QStringLiteral("FECHAGRACIA")))
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+        } else {
+            Query(m_db, kRestoreCapital)
+                .bind(QStringLiteral("capital"), before.value(QStringLiteral("CAPITAL")))
+                .bind(QStringLiteral("evaluo"), before.value(QStringLiteral("EVALUO")))
+                .bind(QStringLiteral("prestamo"), before.value(QStringLiteral("PRESTAMO")))
+                .bind(QStringLiteral("pago"), before.value(QStringLiteral("PAGO")))
+                .bind(QStringLiteral("fechaactual"), before.value(QStringLiteral("FECHAACTUAL")))
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+        }
+        tx.commit();
+    }
+    m_session.forgetSaved();
+    m_session.regventa = 0;
+    m_session.swretro = false;
+
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
+    refreshSiguiente();
+    listOpenContracts(cedula);
+    setList(kPagos, {});
+    refreshIntakeList(cedula);
+}
+
+void PaymentsPage::ImprimirIngresosDelDia(Interaction& ui)
+{
+    AuxValues aux;
+    aux.fecha = parseDateText(field(kFechaDia), m_settings.shortDateFormat());
+    writeAux(m_db, aux);
+    ui.preview(ingresosDelDia(m_db, m_settings, m_clock.now()));
+}
