@@ -14,6 +14,8 @@
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
+#include "inventory/PurchasesPage.h"
+#include "inventory/SalesPage.h"
 
 #include <QFileInfo>
 #include <array>
@@ -39,14 +41,17 @@ Core::Core(Settings& settings, Clock& clock)
     , m_writtenOff(std::make_unique<WrittenOffPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
     , m_export(std::make_unique<ExportPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
     , m_overdue(std::make_unique<OverdueTransfer>(m_db, m_session, m_clock))
+    , m_purchases(std::make_unique<PurchasesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
+    , m_sales(std::make_unique<SalesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
-            << m_export.get();
+            << m_export.get() << m_purchases.get() << m_sales.get();
     wireIntake();
     wirePayments();
     wirePortfolio();
+    wireInventory();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -66,6 +71,14 @@ void Core::wirePortfolio()
         m_custody->activate();
         m_portfolio->activate();
         m_writtenOff->activate();
+    });
+}
+
+void Core::wireInventory()
+{
+    m_menu->addActivationStep([this]() {
+        m_purchases->activate();
+        m_sales->activate();
     });
 }
 

@@ -24,6 +24,8 @@ class PortfolioPage;
 class WrittenOffPage;
 class ExportPage;
 class OverdueTransfer;
+class PurchasesPage;
+class SalesPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -61,6 +63,8 @@ public:
     WrittenOffPage& writtenOff() { return *m_writtenOff; }
     ExportPage& exportPage() { return *m_export; }
     OverdueTransfer& overdue() { return *m_overdue; }
+    PurchasesPage& purchases() { return *m_purchases; }
+    SalesPage& sales() { return *m_sales; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -70,6 +74,7 @@ private:
     void wireIntake();
     void wirePayments();
     void wirePortfolio();
+    void wireInventory();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -92,5 +97,7 @@ private:
     std::unique_ptr<WrittenOffPage> m_writtenOff;
     std::unique_ptr<ExportPage> m_export;
     std::unique_ptr<OverdueTransfer> m_overdue;
+    std::unique_ptr<PurchasesPage> m_purchases;
+    std::unique_ptr<SalesPage> m_sales;
     QList<Page*> m_pages;
 };

@@ -9,6 +9,8 @@
 #include "ui/IntakeWidget.h"
 #include "ui/PaymentsWidget.h"
 #include "ui/PortfolioWidget.h"
+#include "ui/PurchasesWidget.h"
+#include "ui/SalesWidget.h"
 #include "ui/WidgetInteraction.h"
 #include "ui/WrittenOffWidget.h"
 
@@ -123,7 +125,9 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     setCentralWidget(central);
     m_pageFrames.value(pageCaptions().at(0))->layout()->addWidget(new IntakeWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(1))->layout()->addWidget(new AdditionsWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(2))->layout()->addWidget(new PurchasesWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(3))->layout()->addWidget(new PaymentsWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(4))->layout()->addWidget(new SalesWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(5))->layout()->addWidget(new CustodyWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(6))->layout()->addWidget(new PortfolioWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(9))->layout()->addWidget(new WrittenOffWidget(m_core, *m_ui));
