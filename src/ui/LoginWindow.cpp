@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -140,6 +141,12 @@ void LoginWindow::showEvent(QShowEvent* event)
         m_ui->error(e.text());
     }
     m_tabs->setCurrentIndex(0);
+    if (QScreen* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    if (auto* user = findChild<QLineEdit*>(QStringLiteral("usuarioLineEdit")))
+        user->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event)
