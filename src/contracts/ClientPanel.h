@@ -30,15 +30,26 @@ public:
     void nuevoCliente(Interaction& ui);
     void actualizar(Interaction& ui);
     void limpiar(Interaction& ui);
+    // The search as the client list runs it after a choice: the follow-up actions run even when the
+    // operator did not ask to see the contracts (but never twice).
+    void buscarDesdeLista(Interaction& ui);
 
     // What the other pages do around the panel; the start-up wiring fills these in.
     // After "Yes" to seeing the client's contracts: the intake page lists them for this identity.
     std::vector<std::function<void(const QString& cedula)>> showContracts;
-    // After a search: the additions page's "Consultar/Cliente", then the payments page's "Continuar".
+    // Once the panel holds the client, after a search where the operator asked to see the contracts and
+    // after every choice in the client list: the additions page's "Consultar/Cliente", then the payments
+    // page's "Continuar".
     std::vector<std::function<void(Interaction&)>> afterSearch;
     // "Limpiar" also resets the intake pages and the purchases page.
     std::vector<std::function<void()>> onClear;
+    // Puts the search window in menu mode before an unknown identity opens it (the search page sets it).
+    std::function<void()> prepareSearchWindow;
 
 private:
+    enum class Outcome { NotFound, Shown, ShownWithContracts };
+    Outcome search(Interaction& ui);
+    void runAfterSearch(Interaction& ui);
+
     Database& m_db;
 };

@@ -5,14 +5,23 @@
 #include "app/Core.h"
 #include "app/InstanceGuard.h"
 #include "app/Settings.h"
+#include "contracts/ClientPanel.h"
 #include "db/DbError.h"
+#include "ui/BuscarWindow.h"
+#include "ui/ClientPanelWidget.h"
 #include "ui/LoginWindow.h"
 #include "ui/MenuWindow.h"
 #include "ui/Style.h"
+#include "ui/WidgetInteraction.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QHash>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <functional>
 
 Application::Application(Settings& settings, Clock& clock, QObject* parent)
     : QObject(parent)
@@ -22,6 +31,7 @@ Application::Application(Settings& settings, Clock& clock, QObject* parent)
 
 Application::~Application()
 {
+    WidgetInteraction::setWindowOpener({});
     // Windows go before the core they show.
     m_menu.reset();
     m_login.reset();
@@ -37,6 +47,26 @@ void Application::start()
     m_menu = std::make_unique<MenuWindow>(*m_core);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_menu->AjustarFormulario(screen->size());
+    // Its client panel, and the client search window it opens.
+    auto* panel = new ClientPanelWidget(m_core->clientPanel(), m_menu->interaction(), m_menu->clientPanel());
+    m_menu->clientPanel()->layout()->addWidget(panel);
+    auto* buscar = new BuscarWindow(m_core->clientSearch(), m_menu.get());
+    buscar->interaction().addField(ClientPanel::kIdentificacion, panel->identificacionEdit());
+
+    // The windows an operation may open by name; each knows how to show itself.
+    QHash<QString, std::function<void(bool)>> windows;
+    windows.insert(QStringLiteral("Tfbuscar"), [buscar](bool modal) {
+        if (buscar->isVisible())
+            buscar->raise();
+        else if (modal)
+            buscar->exec();
+        else
+            buscar->show();
+    });
+    WidgetInteraction::setWindowOpener([windows](const QString& window, bool modal) {
+        if (const auto open = windows.constFind(window); open != windows.constEnd())
+            (*open)(modal);
+    });
 
     connect(&m_core->loginPage(), &LoginPage::signedIn, this, &Application::onSignedIn);
     connect(m_menu.get(), &MenuWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,0 +1,276 @@
+#include "app/ScriptedInteraction.h"
+#include "contracts/ClientPanel.h"
+#include "contracts/ClientSearchPage.h"
+#include "db/Query.h"
+#include "support/TestDatabase.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kRegistered = QStringLiteral("5551234");
+
+void addClient(Database& db, const QString& cedula, const QString& nombres)
+{
+    Query(db,
+        QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES, EXP, TEL, RESIDENCIA, SEXO) "
+                       "VALUES (:c, :n, 'Bogota', '3001112233', 'Calle 1', 'M')"))
+        .bind(QStringLiteral("c"), cedula)
+        .bind(QStringLiteral("n"), nombres)
+        .exec();
+}
+
+void addContract(Database& db, int registro, const QString& cedula, const QString& pago)
+{
+    Query(db, QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CEDULA, PAGO) VALUES (:r, :c, :p)"))
+        .bind(QStringLiteral("r"), registro)
+        .bind(QStringLiteral("c"), cedula)
+        .bind(QStringLiteral("p"), pago)
+        .exec();
+}
+
+// CEDULA, NOMBRES, EXP, TEL, RESIDENCIA, SEXO of one stored client; NULLs read as "<null>".
+QStringList storedClient(Database& db, const QString& cedula)
+{
+    Query q(db, QStringLiteral("SELECT CEDULA, NOMBRES, EXP, TEL, RESIDENCIA, SEXO FROM CLIENTE WHERE CEDULA = :c"));
+    q.bind(QStringLiteral("c"), cedula).exec();
+    QStringList values;
+    if (q.next()) {
+        for (int i = 0; i < 6; ++i)
+            values << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+    }
+    return values;
+}
+
+void fillPanel(ClientPanel& panel, const QString& cedula, const QString& exp, const QString& nombres,
+    const QString& sexo, const QString& residencia, const QString& tel)
+{
+    panel.setField(ClientPanel::kIdentificacion, cedula);
+    panel.setField(ClientPanel::kExp, exp);
+    panel.setField(ClientPanel::kCliente, nombres);
+    panel.setField(ClientPanel::kSexo, sexo);
+    panel.setField(ClientPanel::kResidencia, residencia);
+    panel.setField(ClientPanel::kContacto, tel);
+}
+
+// The two pages on their own, without the hooks the other pages add to the panel at start-up.
+struct Pages
+{
+    TestDatabase test;
+    ClientPanel panel { test.db() };
+    ClientSearchPage search { test.db(), panel };
+    Database& db() { return test.db(); }
+};
+
+} // namespace
+
+class TestClientPanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void nuevoCliente_data();
+    void nuevoCliente();
+    void actualizar_data();
+    void actualizar();
+    void limpiarKeepsSexoAndResetsThePages();
+    void buscar_data();
+    void buscar();
+};
+
+void TestClientPanel::nuevoCliente_data()
+{
+    QTest::addColumn<QString>("cedula");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("saved");
+    const QString length = QStringLiteral("La identificación debe tener entre 6 y 10 dígitos.");
+    const QString duplicate = QStringLiteral("El Cliente ya esta Registrado");
+    QTest::newRow("5 characters") << "12345" << length << false;
+    QTest::newRow("11 characters") << "12345678901" << length << false;
+    QTest::newRow("empty") << "" << length << false;
+    QTest::newRow("6 with leading zeros") << "000123"
+                                          << "Registro Guardado" << true;
+    QTest::newRow("10 characters") << "0123456789"
+                                   << "Registro Guardado" << true;
+    QTest::newRow("already registered") << kRegistered << duplicate << false;
+    // The database takes the trailing blank as nothing: still the same client, refused with the message.
+    QTest::newRow("registered plus a blank") << kRegistered + QLatin1Char(' ') << duplicate << false;
+}
+
+void TestClientPanel::nuevoCliente()
+{
+    QFETCH(QString, cedula);
+    QFETCH(QString, message);
+    QFETCH(bool, saved);
+
+    Pages pages;
+    Database& db = pages.db();
+    addClient(db, kRegistered, QStringLiteral("Previo"));
+    const QStringList before = storedClient(db, kRegistered);
+
+    ClientPanel& panel = pages.panel;
+    fillPanel(panel, cedula, QString(), QStringLiteral("Ana Pérez"), QStringLiteral("F"),
+        QStringLiteral("Cra 7 # 12-30"), QStringLiteral("3105551234"));
+    ScriptedInteraction ui;
+    QVERIFY(panel.run(ClientPanel::kNuevo, ui));
+    QCOMPARE(ui.messages(), QStringList { message });
+    QCOMPARE(ui.errors(), QStringList());
+    QCOMPARE(ui.lastFocus(), saved ? QString() : ClientPanel::kIdentificacion);
+    QCOMPARE(countRows(db, QStringLiteral("CLIENTE")), saved ? 2 : 1);
+    QCOMPARE(storedClient(db, kRegistered), before);
+    if (saved) {
+        // The empty "Exp. Cedula" is stored as an empty text.
+        QCOMPARE(storedClient(db, cedula),
+            (QStringList { cedula, QStringLiteral("Ana Pérez"), QString(), QStringLiteral("3105551234"),
+                QStringLiteral("Cra 7 # 12-30"), QStringLiteral("F") }));
+    }
+}
+
+void TestClientPanel::actualizar_data()
+{
+    QTest::addColumn<QString>("cedula");
+    QTest::addColumn<QString>("nombres");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("updated");
+    const QString done = QStringLiteral("Registro Actualizado (-\"-)");
+    const QString missing = QStringLiteral("¿El Cliente  no esta Registrado?");
+    QTest::newRow("empty identity") << ""
+                                    << "Nuevo Nombre"
+                                    << "¿Digite la Identificacion del Cliente?" << ClientPanel::kIdentificacion
+                                    << false;
+    QTest::newRow("not registered") << "999999"
+                                    << "Nuevo Nombre" << missing << "" << false;
+    QTest::newRow("registered plus a blank")
+        << kRegistered + QLatin1Char(' ') << "Nuevo Nombre" << missing << "" << false;
+    QTest::newRow("new values") << kRegistered << "Nuevo Nombre" << done << "" << true;
+    QTest::newRow("nothing changed") << kRegistered << "Previo" << done << "" << true;
+}
+
+void TestClientPanel::actualizar()
+{
+    QFETCH(QString, cedula);
+    QFETCH(QString, nombres);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(bool, updated);
+
+    Pages pages;
+    Database& db = pages.db();
+    addClient(db, kRegistered, QStringLiteral("Previo"));
+    const QStringList before = storedClient(db, kRegistered);
+
+    ClientPanel& panel = pages.panel;
+    const QString tel = nombres == QLatin1String("Previo") ? QStringLiteral("3001112233") : QString();
+    fillPanel(panel, cedula, QStringLiteral("Bogota"), nombres, QStringLiteral("M"), QStringLiteral("Calle 1"), tel);
+    ScriptedInteraction ui;
+    QVERIFY(panel.run(ClientPanel::kActualizar, ui));
+    QCOMPARE(ui.messages(), QStringList { message });
+    QCOMPARE(ui.lastFocus(), focus);
+    QCOMPARE(countRows(db, QStringLiteral("CLIENTE")), 1);
+    const QStringList expected = updated ? QStringList { kRegistered, nombres, QStringLiteral("Bogota"), tel,
+        QStringLiteral("Calle 1"), QStringLiteral("M") }
+                                         : before;
+    QCOMPARE(storedClient(db, kRegistered), expected);
+}
+
+void TestClientPanel::limpiarKeepsSexoAndResetsThePages()
+{
+    Pages pages;
+    ClientPanel& panel = pages.panel;
+    int cleared = 0;
+    panel.onClear.push_back([&cleared]() { ++cleared; });
+    panel.onClear.push_back([&cleared, &panel]() {
+        // The other pages see an empty panel.
+        QVERIFY(panel.field(ClientPanel::kIdentificacion).isEmpty());
+        cleared += 10;
+    });
+    fillPanel(panel, kRegistered, QStringLiteral("Bogota"), QStringLiteral("Ana"), QStringLiteral("F"),
+        QStringLiteral("Calle 1"), QStringLiteral("300"));
+    ScriptedInteraction ui;
+    QVERIFY(panel.run(ClientPanel::kLimpiar, ui));
+    for (const QString& label : { ClientPanel::kIdentificacion, ClientPanel::kExp, ClientPanel::kCliente,
+             ClientPanel::kResidencia, ClientPanel::kContacto })
+        QVERIFY2(panel.field(label).isEmpty(), qPrintable(label));
+    QCOMPARE(panel.field(ClientPanel::kSexo), QStringLiteral("F"));
+    QCOMPARE(cleared, 11);
+    QVERIFY(ui.events().isEmpty());
+}
+
+void TestClientPanel::buscar_data()
+{
+    QTest::addColumn<QString>("cedula");
+    QTest::addColumn<QStringList>("contracts"); // "cedula:pago" rows of RETROVENTA
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("hooks");
+    const QString open = kRegistered + QStringLiteral(":n");
+    QTest::newRow("not registered opens the search")
+        << "777777" << QStringList { open } << true << false << false << false;
+    QTest::newRow("registered plus a blank is not found")
+        << kRegistered + QLatin1Char(' ') << QStringList { open } << true << false << false << false;
+    QTest::newRow("empty identity opens the search") << "" << QStringList() << true << false << false << false;
+    QTest::newRow("no contracts") << kRegistered << QStringList() << true << true << false << false;
+    QTest::newRow("another client's contract")
+        << kRegistered << QStringList { QStringLiteral("5551235:n") } << true << true << false << false;
+    QTest::newRow("open contract, No") << kRegistered << QStringList { open } << false << true << true << false;
+    QTest::newRow("open contract, Yes") << kRegistered << QStringList { open } << true << true << true << true;
+    QTest::newRow("only paid off, Yes") << kRegistered << QStringList { kRegistered + QStringLiteral(":s") } << true
+                                        << true << true << true;
+}
+
+void TestClientPanel::buscar()
+{
+    QFETCH(QString, cedula);
+    QFETCH(QStringList, contracts);
+    QFETCH(bool, answer);
+    QFETCH(bool, found);
+    QFETCH(bool, asked);
+    QFETCH(bool, hooks);
+
+    Pages pages;
+    Database& db = pages.db();
+    addClient(db, kRegistered, QStringLiteral("Ana Pérez"));
+    addClient(db, QStringLiteral("5551235"), QStringLiteral("Otro"));
+    int registro = 0;
+    for (const QString& contract : contracts)
+        addContract(db, ++registro, contract.section(QLatin1Char(':'), 0, 0), contract.section(QLatin1Char(':'), 1));
+
+    ClientPanel& panel = pages.panel;
+    QStringList log;
+    panel.showContracts.push_back([&log](const QString& shown) { log << QStringLiteral("contratos ") + shown; });
+    panel.afterSearch.push_back(
+        [&log, &panel](Interaction&) { log << QStringLiteral("adiciones ") + panel.field(ClientPanel::kCliente); });
+    panel.afterSearch.push_back([&log](Interaction&) { log << QStringLiteral("pagos"); });
+    pages.search.setMode(ClientSearchPage::Mode::Credit);
+    panel.setField(ClientPanel::kIdentificacion, cedula);
+    panel.setField(ClientPanel::kCliente, QStringLiteral("anterior"));
+
+    ScriptedInteraction ui;
+    ui.queueAnswer(answer);
+    QVERIFY(panel.run(ClientPanel::kBuscar, ui));
+    QCOMPARE(ui.errors(), QStringList());
+    QCOMPARE(ui.messages(), QStringList());
+    QCOMPARE(ui.questions(),
+        asked ? QStringList { QStringLiteral("¿Este cliente Tiene Prestamos Desea Verlos?") } : QStringList());
+    QCOMPARE(ui.texts(QStringLiteral("openWindow")),
+        found ? QStringList() : QStringList { QStringLiteral("Tfbuscar (modal)") });
+    QCOMPARE(pages.search.mode(), found ? ClientSearchPage::Mode::Credit : ClientSearchPage::Mode::Menu);
+    QCOMPARE(log,
+        hooks ? (QStringList { QStringLiteral("contratos ") + kRegistered, QStringLiteral("adiciones Ana Pérez"),
+            QStringLiteral("pagos") })
+              : QStringList());
+    QCOMPARE(panel.field(ClientPanel::kIdentificacion), cedula);
+    if (!found) {
+        QCOMPARE(panel.field(ClientPanel::kCliente), QStringLiteral("anterior"));
+        return;
+    }
+    QCOMPARE(panel.field(ClientPanel::kCliente), QStringLiteral("Ana Pérez"));
+    QCOMPARE(panel.field(ClientPanel::kExp), QStringLiteral("Bogota"));
+    QCOMPARE(panel.field(ClientPanel::kContacto), QStringLiteral("3001112233"));
+    QCOMPARE(panel.field(ClientPanel::kResidencia), QStringLiteral("Calle 1"));
+    QCOMPARE(panel.field(ClientPanel::kSexo), QStringLiteral("M"));
+}
+
+QTEST_GUILESS_MAIN(TestClientPanel)
+#include "TestClientPanel.moc"
