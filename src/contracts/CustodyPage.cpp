@@ -1,7 +1,55 @@
 #include "contracts/CustodyPage.h"
 
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
+#include "contracts/ListRows.h"
 #include "db/Database.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "reports/PortfolioDocuments.h"
+
+namespace {
+
+// The list leaves the pictures out: they come one at a time, for the row the list points at.
+const QString kColumns = QStringLiteral("SELECT REGISTRO, CEDULA, NOMBRES, DESCRIPCION, REFERENCIA, CAPITAL, EVALUO, "
+                                        "FECHAI, FECHAGRACIA, TIPO, CATEGORIA FROM retroventa ");
+// Open contracts: "pago<>'s'" leaves out the redeemed ones and, as it always has, those with no PAGO.
+const QString kInCustody = kColumns + QStringLiteral("where pago<>'s' order by fechai DESC");
+// An empty search box lists every contract, with no filter at all.
+const QString kEveryContract = kColumns;
+// STARTING WITH matches the start of the value, case-sensitive, and takes a typed "%" or "_" as itself.
+const QString kByCedula = kColumns + QStringLiteral("WHERE cedula STARTING WITH :prefix ORDER BY fechai desc");
+const QString kByNombres = kColumns + QStringLiteral("WHERE nombres STARTING WITH :prefix ORDER BY fechai desc");
+const QString kByRegistro
+    = kColumns + QStringLiteral("WHERE CAST(registro AS VARCHAR(12)) STARTING WITH :prefix ORDER BY fechai desc");
+const QString kPicture = QStringLiteral("SELECT FOTO FROM retroventa WHERE registro = :registro");
+
+const QString kSubcategoryNames = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
+const QString kCategoryNames = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
+const QString kSetCategory = QStringLiteral("UPDATE retroventa SET CATEGORIA = :valor WHERE registro = :registro");
+const QString kSetSubcategory = QStringLiteral("UPDATE retroventa SET TIPO = :valor WHERE registro = :registro");
+
+const QString kInsertArticle = QStringLiteral(
+    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, N, "
+    "EXPORTAR, TIPO, TIPO2, SUBCATEGORIA, FOTO) "
+    "VALUES (:id, :idreg, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, '1', 'Y', "
+    "'Exp:retroventa', :tipo2, :subcategoria, :foto)");
+const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
+
+const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
+
+QVariant pictureOrNull(const QVariant& value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
+}
+
+} // namespace
 
 CustodyPage::CustodyPage(
     Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
@@ -12,6 +60,206 @@ CustodyPage::CustodyPage(
     , m_clock(clock)
     , m_panel(panel)
 {
+    declareField(kBuscarCliente);
+    declareField(kBuscarRegistro);
+    declareList(kArticulos);
+    declareList(kCategorias);
+    declareList(kSubcategorias);
+    declarePicture(kFoto);
+    declareField(kFilaCategoria);
+    declareField(kFilaSubcategoria);
+    declareField(kRegistro);
+    declareField(kIdentificacion);
+    declareField(kDescripcion);
+    declareField(kPrecioCompra);
+    declareField(kPrecioVenta, QStringLiteral("0"));
+    declareField(kCategoria);
+    declareField(kSubcategoria);
+
+    addOperation(kTeclaCliente, [this](Interaction& ui) { BuscarCustodiaPorCliente(ui); });
+    addOperation(kTeclaRegistro, [this](Interaction& ui) { BuscarCustodiaPorRegistro(ui); });
+    addOperation(kElegir, [this](Interaction& ui) { ElegirArticuloCustodia(ui); });
+    addOperation(kExportar, [this](Interaction& ui) { ExportarCustodiaAVentas(ui); });
+    addOperation(kInventario, [this](Interaction& ui) { ImprimirInventarioRetroventa(ui); });
+    addOperation(kEditarCategoria, [this](Interaction& ui) { editarCategoria(ui); });
+    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editarSubcategoria(ui); });
+    addOperation(kInsertarFila, [](Interaction& ui) { ui.message(QStringLiteral("No puede ingresar  más .")); });
+
+    connect(this, &Page::selectionChanged, this, [this](const QString& name) {
+        if (name == kArticulos && !m_reloading)
+            showPicture();
+    });
 }
 
-void CustodyPage::activate() { }
+void CustodyPage::activate()
+{
+    refresh();
+    Query subcategories(m_db, kSubcategoryNames);
+    subcategories.exec();
+    setList(kSubcategorias, RowSet::fromQuery(subcategories));
+    Query categories(m_db, kCategoryNames);
+    categories.exec();
+    setList(kCategorias, RowSet::fromQuery(categories));
+}
+
+void CustodyPage::refresh()
+{
+    Query query(m_db, kInCustody);
+    query.exec();
+    showRows(RowSet::fromQuery(query));
+}
+
+void CustodyPage::showRows(RowSet rows)
+{
+    const QVariant chosen = list(kArticulos).value(selectedRow(kArticulos), QStringLiteral("REGISTRO"));
+    const int row = rowWithKey(rows, QStringLiteral("REGISTRO"), chosen);
+    m_reloading = true;
+    setList(kArticulos, std::move(rows));
+    selectRow(kArticulos, row);
+    m_reloading = false;
+    showPicture();
+}
+
+void CustodyPage::showPicture()
+{
+    const QVariant registro = list(kArticulos).value(selectedRow(kArticulos), QStringLiteral("REGISTRO"));
+    if (registro == m_pictureOf && !registro.isNull())
+        return;
+    m_pictureOf = registro;
+    QByteArray bytes;
+    if (!registro.isNull()) {
+        Query query(m_db, kPicture);
+        query.bind(QStringLiteral("registro"), registro).exec();
+        if (query.next())
+            bytes = query.value(0).toByteArray();
+    }
+    setPicture(kFoto, bytes);
+}
+
+void CustodyPage::BuscarCustodiaPorCliente(Interaction&)
+{
+    // The box's text as it was before the key just pressed.
+    const QString text = field(kBuscarCliente);
+    if (text.isEmpty()) {
+        Query all(m_db, kEveryContract);
+        all.exec();
+        showRows(RowSet::fromQuery(all));
+        return;
+    }
+    const QChar first = text.front();
+    const bool digit = first >= QLatin1Char('0') && first <= QLatin1Char('9');
+    Query search(m_db, digit ? kByCedula : kByNombres);
+    search.bind(QStringLiteral("prefix"), text).exec();
+    showRows(RowSet::fromQuery(search));
+}
+
+void CustodyPage::BuscarCustodiaPorRegistro(Interaction&)
+{
+    const QString text = field(kBuscarRegistro);
+    Query search(m_db, text.isEmpty() ? kEveryContract : kByRegistro);
+    if (!text.isEmpty())
+        search.bind(QStringLiteral("prefix"), text);
+    search.exec();
+    showRows(RowSet::fromQuery(search));
+}
+
+void CustodyPage::ElegirArticuloCustodia(Interaction& ui)
+{
+    const int row = selectedRow(kArticulos);
+    if (row < 0)
+        return;
+    const RowSet rows = list(kArticulos);
+    auto cell = [&](const char* column) { return toText(rows.value(row, QLatin1String(column))); };
+    if (ui.ask(QStringLiteral("¿Quiere Exportar El articulo?"))) {
+        setField(kPrecioCompra, cell("CAPITAL"));
+        setField(kIdentificacion, cell("CEDULA"));
+        setField(kDescripcion, cell("DESCRIPCION"));
+        setField(kRegistro, cell("REGISTRO"));
+        setField(kCategoria, cell("CATEGORIA"));
+        setField(kSubcategoria, cell("TIPO"));
+        return;
+    }
+    if (!ui.ask(QStringLiteral("¿Este cliente Tiene Prestamos Desea Verlos?")))
+        return;
+    const QString cedula = cell("CEDULA");
+    for (const auto& show : m_panel.showContracts)
+        show(cedula);
+    m_panel.setField(ClientPanel::kIdentificacion, cedula);
+    for (const auto& followUp : m_panel.afterSearch)
+        followUp(ui);
+}
+
+void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
+{
+    if (field(kIdentificacion).isEmpty() || field(kDescripcion).isEmpty()) {
+        ui.message(QStringLiteral("No deje un Datos en Blanco"));
+        return;
+    }
+    if (field(kPrecioCompra).isEmpty() || field(kPrecioVenta) == QLatin1String("0")) {
+        ui.message(kDigiteVenta);
+        ui.focus(kPrecioVenta);
+        return;
+    }
+    const qint32 registro = readInteger(field(kRegistro));
+    const qint32 capital = readAmount(field(kPrecioCompra));
+    const qint32 venta = readAmount(field(kPrecioVenta));
+    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+
+    // The article enters the sales inventory and leaves custody together, or neither happens.
+    {
+        Transaction tx(m_db);
+        QVariant foto;
+        {
+            Query contract(m_db, kPicture);
+            contract.bind(QStringLiteral("registro"), registro).exec();
+            if (!contract.next()) {
+                // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
+                ui.message(QStringLiteral("El articulo ya no esta en custodia."));
+                return;
+            }
+            foto = contract.value(0);
+        }
+        Query insert(m_db, kInsertArticle);
+        insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivo2(m_db))
+            .bind(QStringLiteral("idreg"), registro)
+            .bind(QStringLiteral("registro"), registro)
+            .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
+            .bind(QStringLiteral("detalle"), field(kDescripcion))
+            .bind(QStringLiteral("valor"), capital)
+            .bind(QStringLiteral("mes1"), capital)
+            .bind(QStringLiteral("venta"), venta)
+            .bind(QStringLiteral("fecha"), fecha)
+            .bind(QStringLiteral("tipo2"), field(kCategoria))
+            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
+            .bind(QStringLiteral("foto"), pictureOrNull(foto))
+            .exec();
+        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
+        tx.commit();
+    }
+
+    // The captions of category and subcategory stay until another article is chosen.
+    for (const QString& label : { kRegistro, kIdentificacion, kDescripcion, kPrecioCompra, kPrecioVenta })
+        setField(label, QString());
+    refresh();
+    Q_EMIT articlesMoved();
+}
+
+void CustodyPage::ImprimirInventarioRetroventa(Interaction& ui)
+{
+    ui.preview(inventarioRetroventa(m_db, m_settings, m_clock.now()));
+}
+
+void CustodyPage::editarCategoria(Interaction&) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria)); }
+
+void CustodyPage::editarSubcategoria(Interaction&) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria)); }
+
+void CustodyPage::writeCell(const QString& column, const QString& value)
+{
+    const int row = selectedRow(kArticulos);
+    if (row < 0)
+        return;
+    const QVariant registro = list(kArticulos).value(row, QStringLiteral("REGISTRO"));
+    Query update(m_db, column == QLatin1String("TIPO") ? kSetSubcategory : kSetCategory);
+    update.bind(QStringLiteral("valor"), value).bind(QStringLiteral("registro"), registro).exec();
+    setList(kArticulos, withCell(list(kArticulos), row, column, value));
+}

@@ -1,7 +1,31 @@
 #include "contracts/OverdueTransfer.h"
 
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
 #include "db/Database.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace {
+
+// "pago <> 's'" also leaves out a NULL PAGO: such a contract is never moved, as it never was.
+const QString kOverdue
+    = QStringLiteral("SELECT registro FROM retroventa WHERE  pago <> 's' and fechagracia <= :Hoy ORDER BY registro");
+// The row is copied by the database itself, so the picture's bytes arrive unchanged (NULL stays NULL).
+const QString kCopyToCartera = QStringLiteral(
+    "INSERT INTO Cartera (ID,idreg, cliente,descripcion,capital,cedula,evaluo,prestamo, fechai,TIPO,fechagracia,foto,"
+    "categoria,FECHATRPASO) "
+    "SELECT :ID, registro, nombres, descripcion, capital, cedula, evaluo, prestamo, fechai, TIPO, fechagracia, foto, "
+    "categoria, :FECHATRPASO FROM retroventa WHERE registro = :registro");
+const QString kDeleteContract = QStringLiteral("DELETE FROM retroventa WHERE registro = :registro");
+
+const QString kNotices
+    = QStringLiteral("SELECT registro, descripcion, fechagracia, nombres FROM retroventa WHERE   pago <> 's' and   "
+                     "Fechagracia <= :CurrentDateTime ORDER BY registro");
+
+} // namespace
 
 OverdueTransfer::OverdueTransfer(Database& db, Session& session, const Clock& clock)
     : m_db(db)
@@ -10,4 +34,55 @@ OverdueTransfer::OverdueTransfer(Database& db, Session& session, const Clock& cl
 {
 }
 
-void OverdueTransfer::PasarVencidosACartera(Interaction&) { }
+int OverdueTransfer::PasarVencidosACartera(Interaction&)
+{
+    const QDate today = m_clock.today();
+    QList<int> overdue;
+    {
+        Query select(m_db, kOverdue);
+        select.bind(QStringLiteral("Hoy"), today).exec();
+        while (select.next())
+            overdue << select.value(0).toInt();
+    }
+    int moved = 0;
+    for (const int registro : overdue) {
+        Transaction tx(m_db);
+        const int id = ObtenerUltimoConsecutivocartera(m_db);
+        Query copy(m_db, kCopyToCartera);
+        copy.bind(QStringLiteral("ID"), id)
+            .bind(QStringLiteral("FECHATRPASO"), today)
+            .bind(QStringLiteral("registro"), registro)
+            .exec();
+        Query remove(m_db, kDeleteContract);
+        remove.bind(QStringLiteral("registro"), registro).exec();
+        const bool wasThere = remove.numRowsAffected() > 0;
+        tx.commit();
+        if (wasThere)
+            ++moved;
+    }
+    return moved;
+}
+
+QList<DeadlineNotice> OverdueTransfer::avisosVencidos(const QString& shortDateFormat) const
+{
+    Query select(m_db, kNotices);
+    select.bind(QStringLiteral("CurrentDateTime"), m_clock.now()).exec();
+    QList<DeadlineNotice> notices;
+    while (select.next()) {
+        const QString registro = toText(select.value(0));
+        const QString fecha = formatDateText(select.value(2).toDate(), shortDateFormat);
+        notices << DeadlineNotice { QStringLiteral("DeadlineNotification_") + registro, toText(select.value(1)),
+            QStringLiteral("¡La fecha límite de Pago ") + fecha
+                + QStringLiteral(" ha sido alcanzada!, Ya puede Proceder a Pasar el Articulo a Inventario para "
+                                 "Ventas Directas del cliente ")
+                + QStringLiteral("  ") + toText(select.value(3)) + QStringLiteral("  ")
+                + QStringLiteral("Del registro Numero") + QStringLiteral("  ") + registro };
+    }
+    return notices;
+}
+
+void OverdueTransfer::NotificarVencimientos(Interaction& ui, const QString& shortDateFormat)
+{
+    for (const DeadlineNotice& notice : avisosVencidos(shortDateFormat))
+        ui.notify(notice.name, notice.title, notice.body);
+}

@@ -1,7 +1,66 @@
 #include "contracts/PortfolioPage.h"
 
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ListRows.h"
 #include "db/Database.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "reports/PortfolioDocuments.h"
+
+namespace {
+
+// The list leaves the pictures out: they come one at a time, for the row the list points at.
+const QString kColumns
+    = QStringLiteral("SELECT ID, IDREG, CEDULA, CLIENTE, DESCRIPCION, CAPITAL, FECHAI, EVALUO, PRESTAMO, FECHAGRACIA, "
+                     "TIPO, CATEGORIA, DIAS, FECHATRPASO FROM cartera ");
+const QString kPortfolio = kColumns + QStringLiteral("where cliente<>'Cancelado' order by fechai DESC");
+// An empty search box lists every row, with no filter at all.
+const QString kEveryRow = kColumns;
+// STARTING WITH matches the start of the value, case-sensitive, and takes a typed "%" or "_" as itself.
+const QString kByCedula = kColumns + QStringLiteral("WHERE cedula STARTING WITH :prefix ORDER BY fechai desc");
+const QString kByCliente = kColumns + QStringLiteral("WHERE cliente STARTING WITH :prefix ORDER BY fechai desc");
+const QString kPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE id = :id");
+const QString kRowPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE idreg = :idreg");
+
+const QString kSubcategoryNames = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
+const QString kCategoryNames = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
+const QString kSetCategory = QStringLiteral("UPDATE cartera SET CATEGORIA = :valor WHERE id = :id");
+const QString kSetSubcategory = QStringLiteral("UPDATE cartera SET TIPO = :valor WHERE id = :id");
+
+const QString kInsertArticle = QStringLiteral(
+    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, N, "
+    "EXPORTAR, TIPO2, SUBCATEGORIA, FOTO) "
+    "VALUES (:id, :id, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, '1', 'Y', :tipo2, "
+    ":subcategoria, :foto)");
+const QString kContractExists = QStringLiteral("SELECT 1 FROM retroventa WHERE registro = :registro");
+const QString kInsertContract = QStringLiteral(
+    "INSERT INTO RETROVENTA (REGISTRO, CEDULA, NOMBRES, DESCRIPCION, DES, CAPITAL, CAP, PAGO, EVALUO, PRESTAMO, "
+    "FECHAI, FECHA, FECHAGRACIA, MES, ANO, TIPO, CATEGORIA, FOTO) "
+    "VALUES (:registro, :cedula, :nombres, :descripcion, :descripcion, :capital, :capital, 'n', :evaluo, :prestamo, "
+    ":fechai, :fechai, :fechagracia, :mes, :ano, :tipo, :categoria, :foto)");
+const QString kDeleteRow = QStringLiteral("delete from cartera where idreg = :idreg");
+
+const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
+const QString kNoLongerThere = QStringLiteral("El articulo ya no esta en cartera.");
+
+QVariant pictureOrNull(const QVariant& value)
+{
+    return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
+}
+
+// A panel amount as the row had it: empty stays NULL.
+QVariant amountOrNull(const QString& text)
+{
+    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
+}
+
+} // namespace
 
 PortfolioPage::PortfolioPage(
     Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
@@ -11,7 +70,279 @@ PortfolioPage::PortfolioPage(
     , m_settings(settings)
     , m_clock(clock)
     , m_panel(panel)
+    , m_overdue(db, session, clock)
 {
+    declareField(kBuscar);
+    declareList(kCartera);
+    declareList(kCategorias);
+    declareList(kSubcategorias);
+    declarePicture(kFoto);
+    declareField(kFilaCategoria);
+    declareField(kFilaSubcategoria);
+    for (const QString& label : { kIdreg, kIdentificacion, kDescripcion, kPrecioCompra })
+        declareField(label);
+    declareField(kPrecioVenta, QStringLiteral("0"));
+    for (const QString& label : { kCliente, kCategoria, kSubcategoria, kProrroga, kPrecioVentaRV, kFechaI })
+        declareField(label);
+    declareField(kFechaGracia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+
+    addOperation(kTecla, [this](Interaction& ui) { BuscarCarteraPorCliente(ui); });
+    addOperation(kExportar, [this](Interaction& ui) { ExportarCarteraAVentas(ui); });
+    addOperation(kDevolver, [this](Interaction& ui) { DevolverCarteraARetroventa(ui); });
+    addOperation(kConsultar, [this](Interaction& ui) { ConsultarVencidos(ui); });
+    addOperation(kInventario, [this](Interaction& ui) { ImprimirCarteraVencida(ui); });
+    addOperation(kEditarCategoria, [this](Interaction& ui) { editarCategoria(ui); });
+    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editarSubcategoria(ui); });
+    addOperation(kInsertarFila, [](Interaction& ui) { ui.message(QStringLiteral("No puede ingresar  más .")); });
+    addOperation(kPasarVencidos, [this](Interaction& ui) { PasarVencidosACartera(ui); });
+    addOperation(kNotificar, [this](Interaction& ui) { NotificarVencimientos(ui); });
+
+    connect(this, &Page::selectionChanged, this, [this](const QString& name) {
+        if (name == kCartera && !m_reloading)
+            showSelectedRow();
+    });
 }
 
-void PortfolioPage::activate() { }
+void PortfolioPage::activate()
+{
+    refresh();
+    Query subcategories(m_db, kSubcategoryNames);
+    subcategories.exec();
+    setList(kSubcategorias, RowSet::fromQuery(subcategories));
+    Query categories(m_db, kCategoryNames);
+    categories.exec();
+    setList(kCategorias, RowSet::fromQuery(categories));
+    setField(kFechaGracia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+}
+
+void PortfolioPage::refresh()
+{
+    Query query(m_db, kPortfolio);
+    query.exec();
+    showRows(RowSet::fromQuery(query));
+}
+
+void PortfolioPage::showRows(RowSet rows)
+{
+    const int row = rowWithKey(rows, QStringLiteral("ID"), m_shownId);
+    m_reloading = true;
+    setList(kCartera, std::move(rows));
+    selectRow(kCartera, row);
+    m_reloading = false;
+    showSelectedRow();
+}
+
+// The panels follow the row the list points at; they are refilled only when that row changes, so what
+// the operator typed into them survives the list being re-run.
+void PortfolioPage::showSelectedRow()
+{
+    const RowSet rows = list(kCartera);
+    const int row = selectedRow(kCartera);
+    const QVariant id = rows.value(row, QStringLiteral("ID"));
+    if (id == m_shownId && !id.isNull())
+        return;
+    m_shownId = id;
+    if (row < 0) {
+        clearPanels();
+        setPicture(kFoto, {});
+        return;
+    }
+    auto cell = [&](const char* column) { return toText(rows.value(row, QLatin1String(column))); };
+    setField(kIdreg, cell("IDREG"));
+    setField(kIdentificacion, cell("CEDULA"));
+    setField(kDescripcion, cell("DESCRIPCION"));
+    setField(kPrecioCompra, cell("CAPITAL"));
+    setField(kCliente, cell("CLIENTE"));
+    setField(kCategoria, cell("CATEGORIA"));
+    setField(kSubcategoria, cell("TIPO"));
+    setField(kProrroga, cell("EVALUO"));
+    setField(kPrecioVentaRV, cell("PRESTAMO"));
+    const QDate fechai = rows.value(row, QStringLiteral("FECHAI")).toDate();
+    setField(kFechaI, fechai.isValid() ? formatDateText(fechai, m_settings.shortDateFormat()) : QString());
+
+    Query picture(m_db, kPicture);
+    picture.bind(QStringLiteral("id"), id).exec();
+    setPicture(kFoto, picture.next() ? picture.value(0).toByteArray() : QByteArray());
+}
+
+void PortfolioPage::clearPanels()
+{
+    for (const QString& label : { kIdreg, kIdentificacion, kDescripcion, kPrecioCompra, kCliente, kCategoria,
+             kSubcategoria, kProrroga, kPrecioVentaRV, kFechaI })
+        setField(label, QString());
+}
+
+void PortfolioPage::BuscarCarteraPorCliente(Interaction&)
+{
+    // The box's text as it was before the key just pressed.
+    const QString text = field(kBuscar);
+    if (text.isEmpty()) {
+        Query all(m_db, kEveryRow);
+        all.exec();
+        showRows(RowSet::fromQuery(all));
+        return;
+    }
+    const QChar first = text.front();
+    const bool digit = first >= QLatin1Char('0') && first <= QLatin1Char('9');
+    Query search(m_db, digit ? kByCedula : kByCliente);
+    search.bind(QStringLiteral("prefix"), text).exec();
+    showRows(RowSet::fromQuery(search));
+}
+
+void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
+{
+    const QString ventaText = field(kPrecioVenta);
+    if (ventaText.isEmpty() || ventaText == QLatin1String("0")) {
+        ui.message(kDigiteVenta);
+        ui.focus(kPrecioVenta);
+        return;
+    }
+    const qint32 idreg = readInteger(field(kIdreg));
+    const qint32 capital = readAmount(field(kPrecioCompra));
+    const qint32 venta = readAmount(ventaText);
+    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+
+    // The article enters the sales inventory and leaves the portfolio together, or neither happens.
+    {
+        Transaction tx(m_db);
+        QVariant foto;
+        {
+            Query row(m_db, kRowPicture);
+            row.bind(QStringLiteral("idreg"), idreg).exec();
+            if (!row.next()) {
+                ui.message(kNoLongerThere);
+                return;
+            }
+            foto = row.value(0);
+        }
+        Query insert(m_db, kInsertArticle);
+        insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivo2(m_db))
+            .bind(QStringLiteral("registro"), idreg)
+            .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
+            .bind(QStringLiteral("detalle"), field(kDescripcion))
+            .bind(QStringLiteral("valor"), capital)
+            .bind(QStringLiteral("mes1"), capital)
+            .bind(QStringLiteral("venta"), venta)
+            .bind(QStringLiteral("fecha"), fecha)
+            .bind(QStringLiteral("tipo2"), field(kCategoria))
+            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
+            .bind(QStringLiteral("foto"), pictureOrNull(foto))
+            .exec();
+        Query(m_db, kDeleteRow).bind(QStringLiteral("idreg"), idreg).exec();
+        tx.commit();
+    }
+
+    clearPanels();
+    setField(kPrecioVenta, QString());
+    refresh();
+    Q_EMIT articlesMoved();
+    ui.message(QStringLiteral("Exportacion Exitosa a Compras Directas"));
+}
+
+void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
+{
+    const QString capitalText = field(kPrecioCompra);
+    if (capitalText.isEmpty() || capitalText == QLatin1String("0")) {
+        ui.message(QStringLiteral("Selecione el articulo a exportar"));
+        return;
+    }
+    const QString format = m_settings.shortDateFormat();
+    const qint32 idreg = readInteger(field(kIdreg));
+    const qint32 capital = readAmount(capitalText);
+    const QVariant evaluo = amountOrNull(field(kProrroga));
+    const QVariant prestamo = amountOrNull(field(kPrecioVentaRV));
+    const QDate fechai = field(kFechaI).isEmpty() ? QDate() : parseDateText(field(kFechaI), format);
+    const QDate fechaGracia = parseDateText(field(kFechaGracia), format);
+    auto dateOrNull
+        = [](const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); };
+    auto numberOrNull
+        = [&fechai](int value) { return fechai.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<int>()); };
+
+    // The contract is back and the portfolio row gone together, or neither.
+    {
+        Transaction tx(m_db);
+        QVariant foto;
+        {
+            Query row(m_db, kRowPicture);
+            row.bind(QStringLiteral("idreg"), idreg).exec();
+            if (!row.next()) {
+                ui.message(kNoLongerThere);
+                return;
+            }
+            foto = row.value(0);
+        }
+        // The contract keeps its number unless another contract has taken it meanwhile.
+        qint32 registro = idreg;
+        {
+            Query taken(m_db, kContractExists);
+            taken.bind(QStringLiteral("registro"), idreg).exec();
+            if (taken.next())
+                registro = ObtenerUltimoConsecutivo(m_db);
+        }
+        Query insert(m_db, kInsertContract);
+        insert.bind(QStringLiteral("registro"), registro)
+            .bind(QStringLiteral("cedula"), field(kIdentificacion))
+            .bind(QStringLiteral("nombres"), field(kCliente))
+            .bind(QStringLiteral("descripcion"), field(kDescripcion))
+            .bind(QStringLiteral("capital"), capital)
+            .bind(QStringLiteral("evaluo"), evaluo)
+            .bind(QStringLiteral("prestamo"), prestamo)
+            .bind(QStringLiteral("fechai"), dateOrNull(fechai))
+            .bind(QStringLiteral("fechagracia"), fechaGracia)
+            .bind(QStringLiteral("mes"), numberOrNull(fechai.month()))
+            .bind(QStringLiteral("ano"), numberOrNull(fechai.year()))
+            .bind(QStringLiteral("tipo"), field(kSubcategoria))
+            .bind(QStringLiteral("categoria"), field(kCategoria))
+            .bind(QStringLiteral("foto"), pictureOrNull(foto))
+            .exec();
+        Query(m_db, kDeleteRow).bind(QStringLiteral("idreg"), idreg).exec();
+        tx.commit();
+    }
+
+    clearPanels();
+    setField(kPrecioVenta, QString());
+    refresh();
+    Q_EMIT articlesMoved();
+    ui.message(QStringLiteral("Exportacion Exitosa a Retroventa"));
+}
+
+void PortfolioPage::ConsultarVencidos(Interaction&)
+{
+    refresh();
+    Q_EMIT transferRequested();
+}
+
+void PortfolioPage::ImprimirCarteraVencida(Interaction& ui)
+{
+    ui.preview(carteraVencida(m_db, m_settings, m_clock.now()));
+}
+
+void PortfolioPage::PasarVencidosACartera(Interaction& ui)
+{
+    const int moved = m_overdue.PasarVencidosACartera(ui);
+    refresh();
+    if (moved > 0)
+        Q_EMIT articlesMoved();
+}
+
+void PortfolioPage::NotificarVencimientos(Interaction& ui)
+{
+    m_overdue.NotificarVencimientos(ui, m_settings.shortDateFormat());
+}
+
+void PortfolioPage::editarCategoria(Interaction&) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria)); }
+
+void PortfolioPage::editarSubcategoria(Interaction&) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria)); }
+
+void PortfolioPage::writeCell(const QString& column, const QString& value)
+{
+    const int row = selectedRow(kCartera);
+    if (row < 0)
+        return;
+    const QVariant id = list(kCartera).value(row, QStringLiteral("ID"));
+    Query update(m_db, column == QLatin1String("TIPO") ? kSetSubcategory : kSetCategory);
+    update.bind(QStringLiteral("valor"), value).bind(QStringLiteral("id"), id).exec();
+    setList(kCartera, withCell(list(kCartera), row, column, value));
+    // The return panel shows the row's category and subcategory too.
+    setField(column == QLatin1String("TIPO") ? kSubcategoria : kCategoria, value);
+}

@@ -1,7 +1,15 @@
 #include "contracts/WrittenOffPage.h"
 
+#include "app/AuxRow.h"
+#include "app/Clock.h"
 #include "app/Interaction.h"
 #include "db/Database.h"
+#include "db/Query.h"
+#include "reports/PortfolioDocuments.h"
+
+namespace {
+const QString kWrittenOff = QStringLiteral("select ID, FECHA, PRODUCTO, VALOR from desechos order by fecha");
+} // namespace
 
 WrittenOffPage::WrittenOffPage(
     Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
@@ -12,6 +20,24 @@ WrittenOffPage::WrittenOffPage(
     , m_clock(clock)
     , m_panel(panel)
 {
+    declareList(kDesechos);
+    addOperation(kImprimir, [this](Interaction& ui) { ImprimirCarteraCastigada(ui); });
 }
 
-void WrittenOffPage::activate() { }
+void WrittenOffPage::activate()
+{
+    Query query(m_db, kWrittenOff);
+    query.exec();
+    setList(kDesechos, RowSet::fromQuery(query));
+}
+
+void WrittenOffPage::ImprimirCarteraCastigada(Interaction& ui)
+{
+    // The month of the program's clock, whatever date the window shows.
+    const QDate today = m_clock.today();
+    AuxValues aux;
+    aux.mes = today.month();
+    aux.ano = today.year();
+    writeAux(m_db, aux);
+    ui.preview(carteraCastigada(m_db, m_settings, m_clock.now()));
+}

@@ -8,18 +8,23 @@ class Session;
 class Settings;
 class ClientPanel;
 
-// The page "Cartera /castigada": the written-off articles and their monthly print.
+// The page "Cartera /castigada": the written-off articles and the print of this month's.
 class WrittenOffPage : public Page
 {
     Q_OBJECT
 public:
     static inline const QString kCaption = QStringLiteral("Cartera /castigada");
 
+    static inline const QString kDesechos = QStringLiteral("Desechos"); // ID, FECHA, PRODUCTO, VALOR
+    static inline const QString kImprimir = QStringLiteral("Inventario de Cartera castigada del Mes");
+
     WrittenOffPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
         QObject* parent = nullptr);
 
-    // Each time the operation window becomes active.
+    // Each time the operation window becomes active: the list again.
     void activate();
+
+    void ImprimirCarteraCastigada(Interaction& ui);
 
 private:
     Database& m_db;
