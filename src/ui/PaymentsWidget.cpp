@@ -257,9 +257,10 @@ QWidget* PaymentsWidget::buildCapitalGroup()
     grid->addWidget(new QLabel(PaymentsPage::kTotalAbono), 0, 2);
     grid->addWidget(totalAbono, 0, 3);
     // On two lines the long caption leaves room for the description.
-    auto* caption = new QLabel(QStringLiteral("Descripcion/Pago o Abono\n/Precio de Compra"));
-    grid->addWidget(caption, 1, 0, 2, 1);
-    grid->addWidget(descripcion, 1, 1, 2, 3, Qt::AlignVCenter);
+    auto* descripcionRow = new QHBoxLayout;
+    descripcionRow->addWidget(new QLabel(QStringLiteral("Descripcion/Pago o Abono\n/Precio de Compra")));
+    descripcionRow->addWidget(descripcion, 1);
+    grid->addLayout(descripcionRow, 1, 0, 1, 4);
     grid->addWidget(guardar, 0, 4);
     grid->addWidget(eliminar, 1, 4);
     grid->setColumnStretch(1, 1);
