@@ -80,6 +80,7 @@ void Core::wireInventory()
         m_purchases->activate();
         m_sales->activate();
     });
+    m_menu->addDisplayStep([this](Interaction& ui) { m_purchases->firstDisplay(ui), m_sales->firstDisplay(ui); });
 }
 
 void Core::wireIntake()

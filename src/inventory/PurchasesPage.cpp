@@ -1,8 +1,91 @@
 #include "inventory/PurchasesPage.h"
 
 #include "access/RolePolicy.h"
+#include "app/AuxRow.h"
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Pictures.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
 #include "db/Database.h"
+#include "db/Ledger.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "inventory/InventoryEvents.h"
+#include "reports/InventoryDocuments.h"
+
+namespace {
+
+const QString kSuppliers = QStringLiteral("SELECT ID, NOMBRES FROM CLIENTES ORDER BY NOMBRES");
+const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres) VALUES (:id,:NombreCategoria)");
+const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
+const QString kAllCategories = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
+const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
+const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
+// The shown number is taken when an article already has it, as its key or as its purchase number.
+const QString kNumberTaken = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
+const QString kPurchaseNumberTaken = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE IDREG = :idreg");
+const QString kArticleExists = QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA WHERE ID = :nombre");
+const QString kInsertArticle = QStringLiteral(
+    "INSERT INTO COMDIRECTA (ID, IDREG, CEDULAPRO, DETALLE, CANTIDAD, TIPO, TIPO2, SUBCATEGORIA, FECHA, MES1, VALOR, "
+    "VENTA, ANO, MES, ACTIVO, BARRA, FOTO) VALUES (:id, :idreg, :cedulapro, :detalle, :cantidad, :tipo, :tipo2, "
+    ":subcategoria, :fecha, :mes1, :valor, :venta, :ano, :mes, '1', :barra, :foto)");
+const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :CantidadComprada,     "
+                                        "MES1 = :PrecioCompra,     VENTA = :Venta,     FECHA = :FECHA WHERE ID = "
+                                        ":IDArticulo");
+// VALOR = MES1 × CANTIDAD, for the article just written only: the other rows did not change.
+const QString kRecalcularArticulo = QStringLiteral(
+    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
+const QString kDeleteArticle = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
+const QString kPhoto = QStringLiteral("SELECT FOTO FROM COMDIRECTA WHERE ID = :id");
+
+const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
+
+// The purchase list's columns an operator may type into, and the statement that writes each; the column's name
+// never comes from what was typed.
+struct EditableColumn
+{
+    const char* name;
+    const char* update;
+    bool amount;
+};
+const EditableColumn kEditable[] = {
+    { "TIPO", "UPDATE COMDIRECTA SET TIPO = :valor WHERE ID = :id", false },
+    { "VALOR", "UPDATE COMDIRECTA SET VALOR = :valor WHERE ID = :id", true },
+    { "VENTA", "UPDATE COMDIRECTA SET VENTA = :valor WHERE ID = :id", true },
+    { "TIPO2", "UPDATE COMDIRECTA SET TIPO2 = :valor WHERE ID = :id", false },
+};
+
+const EditableColumn* editableColumn(const QString& name)
+{
+    for (const EditableColumn& column : kEditable)
+        if (name.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
+
+bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
+{
+    Query query(db, sql);
+    query.bind(name, value).exec();
+    return query.next();
+}
+
+int rowWithId(const RowSet& rows, int id)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.value(row, QStringLiteral("ID")).toInt() == id)
+            return row;
+    return -1;
+}
+
+} // namespace
 
 PurchasesPage::PurchasesPage(Database& db, Session& session, const Settings& settings, const Clock& clock,
     ClientPanel& panel, const RolePolicy& policy, QObject* parent)
@@ -13,7 +96,455 @@ PurchasesPage::PurchasesPage(Database& db, Session& session, const Settings& set
     , m_clock(clock)
     , m_panel(panel)
     , m_policy(policy)
+    , m_compras(db, *this, kCompras, kComprasColumns)
 {
+    declareField(kSiguiente);
+    declareField(kIdCompra, kIdCompra);
+    declareField(kProveedor);
+    declareField(kDescripcion);
+    declareField(kTipo);
+    declareField(kCategoria);
+    declareField(kSubcategoria);
+    declareField(kCantidad, QStringLiteral("1"));
+    declareField(kValorUnitario);
+    declareField(kValorCompra, QStringLiteral("0"));
+    declareField(kValorVenta, QStringLiteral("0"));
+    declareField(kCodigoBarra);
+    declareField(kIdCategoria);
+    declareField(kFechaDia);
+    declareField(kEditarColumna);
+    declareField(kEditarValor);
+    declareList(kProveedores);
+    declareList(kTipos);
+    declareList(kCategorias);
+    declareList(kSubcategorias);
+    declareList(kCategoriasLista);
+    declareList(kCompras);
+    declarePicture(kFoto);
+    declarePicture(kFotoLista);
+
+    RowSet kinds;
+    kinds.columns << QStringLiteral("DES");
+    for (const QString& kind : kKinds)
+        kinds.rows << QVariantList { kind };
+    setList(kTipos, kinds);
+
+    addOperation(kGuardar, [this](Interaction& ui) { GuardarCompraDirecta(ui); });
+    addOperation(kCrearProveedor, [this](Interaction& ui) { CrearProveedor(ui); });
+    addOperation(kReporteInventario, [this](Interaction& ui) { ImprimirInventario(ui); });
+    addOperation(kEliminar, [this](Interaction& ui) { EliminarUltimaCompra(ui); });
+    addOperation(kComprasDelDia, [this](Interaction& ui) { ImprimirComprasDelDia(ui); });
+    addOperation(kCargarFoto, [this](Interaction& ui) { cargarFoto(ui); });
+    addOperation(kElegirTipo, [this](Interaction& ui) { ListarCategoriasPorTipo(ui); });
+    addOperation(kElegirCategoria, [this](Interaction& ui) { ListarSubcategorias(ui); });
+    addOperation(kSalirValorUnitario, [this](Interaction& ui) { salirValorUnitario(ui); });
+    addOperation(kSeleccionar, [this](Interaction& ui) { seleccionarArticulo(ui); });
+    addOperation(kEditar, [this](Interaction& ui) { editarCelda(ui); });
+    addOperation(kNavegadorEliminar, [this](Interaction& ui) { eliminarDelNavegador(ui); });
+    addOperation(kNavegadorRefrescar, [this](Interaction&) { refreshList(); });
+
+    connect(this, &Page::selectionChanged, this, [this](const QString& name, int row) {
+        auto text = [&](const QString& column) -> QString {
+            return row >= 0 ? toText(list(name).value(row, column)) : QString();
+        };
+        if (name == kProveedores)
+            setField(kProveedor, text(QStringLiteral("NOMBRES")));
+        else if (name == kTipos)
+            setField(kTipo, text(QStringLiteral("DES")));
+        else if (name == kCategorias)
+            setField(kCategoria, text(QStringLiteral("CATEGORIA")));
+        else if (name == kSubcategorias)
+            setField(kSubcategoria, text(QStringLiteral("SUBCATEGORIA")));
+        else if (name == kCompras)
+            showCurrentRow();
+    });
+    // A change of the quantity only regroups the purchase value.
+    connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString&) {
+        if (label == kCantidad)
+            setField(kValorCompra, formatAmountEntry(field(kValorCompra)));
+    });
+    panel.onClear.push_back([this]() { setField(kIdCompra, kIdCompra); });
+    connect(&InventoryEvents::of(panel), &InventoryEvents::changed, this, [this](QObject* source) {
+        if (source != this && m_compras.isOpen())
+            refreshList();
+    });
 }
 
-void PurchasesPage::activate() { }
+void PurchasesPage::activate()
+{
+    refreshList();
+    setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+    refreshSiguiente();
+}
+
+void PurchasesPage::firstDisplay(Interaction&)
+{
+    fillSuppliers();
+    // A category handed over by the catalogue stays in the box.
+    if (field(kIdCategoria).isEmpty())
+        fillAllCategories();
+    Query all(m_db, kAllCategories);
+    all.exec();
+    setList(kCategoriasLista, RowSet::fromQuery(all));
+}
+
+void PurchasesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo2(m_db))); }
+
+void PurchasesPage::fillSuppliers()
+{
+    Query query(m_db, kSuppliers);
+    query.exec();
+    setList(kProveedores, RowSet::fromQuery(query));
+    selectRow(kProveedores, -1);
+    setField(kProveedor, QString());
+}
+
+void PurchasesPage::fillAllCategories()
+{
+    // Names only: a category picked from this first list has no number to look its subcategories up by.
+    Query query(m_db, kAllCategories);
+    query.exec();
+    setList(kCategorias, RowSet::fromQuery(query));
+    selectRow(kCategorias, -1);
+}
+
+void PurchasesPage::refreshList()
+{
+    const int keep = currentId();
+    if (m_compras.isOpen()) {
+        m_compras.refresh(m_clock.today());
+    } else {
+        InventoryQuery query;
+        query.order = InventoryQuery::Order::ByDetalle;
+        m_compras.run(query, m_clock.today());
+    }
+    const RowSet rows = list(kCompras);
+    const int row = rowWithId(rows, keep);
+    // The photo is read again even when the same row stays current.
+    m_shownPhotoId = -1;
+    selectRow(kCompras, row >= 0 ? row : (rows.isEmpty() ? -1 : 0));
+    showCurrentRow();
+}
+
+void PurchasesPage::loadMore() { m_compras.loadMore(m_clock.today()); }
+
+void PurchasesPage::loadAll() { m_compras.loadAll(m_clock.today()); }
+
+int PurchasesPage::currentId() const
+{
+    const int row = selectedRow(kCompras);
+    return row < 0 ? -1 : list(kCompras).value(row, QStringLiteral("ID")).toInt();
+}
+
+void PurchasesPage::showCurrentRow()
+{
+    const int id = currentId();
+    if (id == m_shownPhotoId)
+        return;
+    m_shownPhotoId = id;
+    QByteArray photo;
+    if (id >= 0) {
+        // Also run from a selection in the grid, where nothing could show a failure: no photo then.
+        try {
+            Query query(m_db, kPhoto);
+            query.bind(QStringLiteral("id"), id).exec();
+            if (query.next())
+                photo = query.value(0).toByteArray();
+        } catch (const std::exception&) {
+            photo.clear();
+        }
+    }
+    setPicture(kFotoLista, photo);
+}
+
+void PurchasesPage::inventoryChanged() { Q_EMIT InventoryEvents::of(m_panel).changed(this); }
+
+bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
+
+void PurchasesPage::cargarFoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
+
+void PurchasesPage::ListarCategoriasPorTipo(Interaction&)
+{
+    const QString kind = field(kTipo);
+    Query query(m_db, kCategoriesOfKind);
+    query.bind(QStringLiteral("ID1"), kind).exec();
+    setList(kCategorias, RowSet::fromQuery(query));
+    selectRow(kCategorias, -1);
+    setField(kCategoria, QString());
+    setList(kSubcategorias, {});
+    selectRow(kSubcategorias, -1);
+    setField(kSubcategoria, QString());
+}
+
+void PurchasesPage::ListarSubcategorias(Interaction&)
+{
+    const int row = selectedRow(kCategorias);
+    const QVariant id = row < 0 ? QVariant() : list(kCategorias).value(row, QStringLiteral("ID"));
+    RowSet subcategories;
+    if (!id.isNull()) {
+        Query query(m_db, kSubcategories);
+        query.bind(QStringLiteral("ID"), id.toInt()).exec();
+        subcategories = RowSet::fromQuery(query);
+    }
+    setList(kSubcategorias, subcategories);
+    selectRow(kSubcategorias, -1);
+    setField(kSubcategoria, QString());
+}
+
+void PurchasesPage::salirValorUnitario(Interaction&)
+{
+    const qint32 unitCost = readAmount(field(kValorUnitario));
+    bool ok = false;
+    const qint32 quantity = field(kCantidad).trimmed().toInt(&ok);
+    setField(kValorCompra, groupThousands(checkedMul(unitCost, ok ? quantity : 0)));
+}
+
+void PurchasesPage::seleccionarArticulo(Interaction&)
+{
+    const int row = selectedRow(kCompras);
+    if (row < 0)
+        return;
+    const RowSet rows = list(kCompras);
+    setField(kIdCompra, QString::number(rows.value(row, QStringLiteral("ID")).toInt()));
+    setField(kValorVenta, groupThousands(toInt32(rows.value(row, QStringLiteral("VENTA")))));
+    setField(kValorUnitario, groupThousands(toInt32(rows.value(row, QStringLiteral("MES1")))));
+    setField(kDescripcion, toText(rows.value(row, QStringLiteral("DETALLE"))));
+}
+
+void PurchasesPage::CrearProveedor(Interaction& ui)
+{
+    const std::optional<QString> answer
+        = ui.prompt(QStringLiteral("Nuevo proveedor"), QStringLiteral("Ingrese el nombre del provedor:"));
+    if (!answer)
+        return;
+    Query insert(m_db, kInsertSupplier);
+    insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivopro(m_db))
+        .bind(QStringLiteral("NombreCategoria"), answer->trimmed().toUpper())
+        .exec();
+    fillSuppliers();
+    ui.message(QStringLiteral("Proveedor añadido correctamente."));
+}
+
+void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
+{
+    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+
+    bool shownIsNumber = false;
+    int numero = field(kSiguiente).toInt(&shownIsNumber);
+    if (!shownIsNumber || numero <= 0 || exists(m_db, kNumberTaken, QStringLiteral("id"), numero)
+        || exists(m_db, kPurchaseNumberTaken, QStringLiteral("idreg"), numero)) {
+        numero = ObtenerUltimoConsecutivo2(m_db);
+        setField(kSiguiente, QString::number(numero));
+    }
+
+    const int supplierRow = selectedRow(kProveedores);
+    if (supplierRow < 0) {
+        ui.message(QStringLiteral("Debe seleccionar un proveedor."));
+        ui.focus(kProveedor);
+        return;
+    }
+    const RowSet suppliers = list(kProveedores);
+    const QString supplierName = toText(suppliers.value(supplierRow, QStringLiteral("NOMBRES")));
+    const int supplierId = suppliers.value(supplierRow, QStringLiteral("ID")).toInt();
+    {
+        Query count(m_db, kSupplierExists);
+        count.bind(QStringLiteral("NOMBRE"), supplierName).exec();
+        if (!count.next() || count.value(0).toInt() == 0) {
+            ui.message(QStringLiteral("El proveedor seleccionado no existe en la base de datos."));
+            ui.focus(kProveedor);
+            return;
+        }
+    }
+    if (blankOrZero(field(kValorCompra))) {
+        ui.message(QStringLiteral("Debe digitar El Valor de La compra"));
+        ui.focus(kValorCompra);
+        return;
+    }
+    if (blankOrZero(field(kValorVenta))) {
+        ui.message(QStringLiteral("Error Valor Venta en cero "));
+        ui.focus(kValorVenta);
+        return;
+    }
+    if (blankOrZero(field(kCantidad))) {
+        ui.message(QStringLiteral("Error Cantidad en cero "));
+        ui.focus(kCantidad);
+        return;
+    }
+
+    // The purchase value field is only checked: the stored total is what the units cost.
+    readAmount(field(kValorCompra));
+    const qint32 venta = readAmount(field(kValorVenta));
+    const qint32 unitCost = readAmount(field(kValorUnitario));
+    const qint32 quantity = readInteger(field(kCantidad));
+    const qint32 total = checkedMul(quantity, unitCost);
+
+    if (field(kIdCompra) != kIdCompra) {
+        // Restock: more units of an article already on sale, at the new cost and price. No new row, no posting.
+        const int articleId = readInteger(field(kIdCompra));
+        Transaction tx(m_db);
+        {
+            Query count(m_db, kArticleExists);
+            count.bind(QStringLiteral("nombre"), articleId).exec();
+            if (!count.next() || count.value(0).toInt() == 0)
+                return;
+        }
+        Query(m_db, kRestock)
+            .bind(QStringLiteral("CantidadComprada"), quantity)
+            .bind(QStringLiteral("PrecioCompra"), unitCost)
+            .bind(QStringLiteral("Venta"), venta)
+            .bind(QStringLiteral("FECHA"), m_clock.today())
+            .bind(QStringLiteral("IDArticulo"), articleId)
+            .exec();
+        Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
+        tx.commit();
+        setField(kIdCompra, kIdCompra);
+        refreshList();
+        inventoryChanged();
+        return;
+    }
+
+    if (field(kCategoria).isEmpty()) {
+        ui.error(QStringLiteral("Por favor, selecciona una categoría."));
+        return;
+    }
+
+    const QString descripcion = field(kDescripcion);
+    const QByteArray photo = picture(kFoto);
+    {
+        Transaction tx(m_db);
+        Query(m_db, kInsertArticle)
+            .bind(QStringLiteral("id"), numero)
+            .bind(QStringLiteral("idreg"), numero)
+            .bind(QStringLiteral("cedulapro"), QString::number(supplierId))
+            .bind(QStringLiteral("detalle"), descripcion)
+            .bind(QStringLiteral("cantidad"), quantity)
+            .bind(QStringLiteral("tipo"), field(kTipo))
+            .bind(QStringLiteral("tipo2"), field(kCategoria))
+            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
+            .bind(QStringLiteral("fecha"), fecha)
+            .bind(QStringLiteral("mes1"), unitCost)
+            .bind(QStringLiteral("valor"), total)
+            .bind(QStringLiteral("venta"), venta)
+            .bind(QStringLiteral("ano"), fecha.year())
+            .bind(QStringLiteral("mes"), fecha.month())
+            .bind(QStringLiteral("barra"), field(kCodigoBarra))
+            .bind(
+                QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
+            .exec();
+        Ledger::postPurchase(m_db, fecha, numero, descripcion, total);
+        tx.commit();
+    }
+    m_session.rememberSaved(RecordKind::Purchase, numero);
+
+    inventoryChanged();
+    refreshList();
+    setPicture(kFoto, QByteArray());
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kValorCompra, QStringLiteral("0"));
+    setField(kValorVenta, QStringLiteral("0"));
+    refreshSiguiente();
+    setField(kIdCategoria, QString());
+}
+
+void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
+{
+    // Only a purchase saved on this page, and still the last save of the operation window, is taken back.
+    const LastSaved saved = m_session.lastSaved;
+    if (saved.kind != RecordKind::Purchase) {
+        ui.message(kNadaQueEliminar);
+        return;
+    }
+    if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
+        return;
+    if (!exists(m_db, kNumberTaken, QStringLiteral("id"), saved.id)) {
+        m_session.forgetSaved();
+        m_session.regventa = 0;
+        ui.message(kNadaQueEliminar);
+        return;
+    }
+    {
+        Transaction tx(m_db);
+        Ledger::reversePurchase(m_db, saved.id);
+        Query(m_db, kDeleteArticle).bind(QStringLiteral("id"), saved.id).exec();
+        tx.commit();
+    }
+    m_session.forgetSaved();
+    m_session.regventa = 0;
+    refreshList();
+    refreshSiguiente();
+    inventoryChanged();
+}
+
+void PurchasesPage::eliminarDelNavegador(Interaction& ui)
+{
+    m_policy.require(Privilege::NavegadorCompras);
+    const int id = currentId();
+    if (id < 0) {
+        ui.message(QStringLiteral("Seleccione una compra de la lista."));
+        return;
+    }
+    if (!ui.ask(QStringLiteral("¿Estás seguro de que deseas eliminar este registro?")))
+        return;
+    {
+        Transaction tx(m_db);
+        // A row already gone from the inventory takes nothing from the ledger.
+        if (exists(m_db, kNumberTaken, QStringLiteral("id"), id)) {
+            Ledger::reversePurchase(m_db, id);
+            Query(m_db, kDeleteArticle).bind(QStringLiteral("id"), id).exec();
+        }
+        tx.commit();
+    }
+    if (m_session.lastSaved.kind == RecordKind::Purchase && m_session.lastSaved.id == id) {
+        m_session.forgetSaved();
+        m_session.regventa = 0;
+    }
+    refreshList();
+    refreshSiguiente();
+    inventoryChanged();
+}
+
+void PurchasesPage::editarCelda(Interaction& ui)
+{
+    const EditableColumn* column = editableColumn(field(kEditarColumna).trimmed());
+    if (!column) {
+        ui.message(QStringLiteral("La columna %1 no se puede editar.").arg(field(kEditarColumna)));
+        return;
+    }
+    const int row = selectedRow(kCompras);
+    if (row < 0)
+        return;
+    const int id = currentId();
+    const QString text = field(kEditarValor).trimmed();
+    QVariant value;
+    if (column->amount)
+        value = text.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
+    else
+        value = text;
+    {
+        Transaction tx(m_db);
+        Query(m_db, QString::fromLatin1(column->update))
+            .bind(QStringLiteral("valor"), value)
+            .bind(QStringLiteral("id"), id)
+            .exec();
+        tx.commit();
+    }
+    RowSet rows = list(kCompras);
+    const int index = rows.columnIndex(QString::fromLatin1(column->name));
+    if (index >= 0)
+        rows.rows[row][index] = value;
+    setList(kCompras, std::move(rows));
+    inventoryChanged();
+}
+
+void PurchasesPage::ImprimirComprasDelDia(Interaction& ui)
+{
+    AuxValues aux;
+    aux.fecha = parseDateText(field(kFechaDia), m_settings.shortDateFormat());
+    writeAux(m_db, aux);
+    ui.preview(comprasDelDia(m_db, m_settings, m_clock.now()));
+}
+
+void PurchasesPage::ImprimirInventario(Interaction& ui)
+{
+    ui.preview(inventarioExistencia(m_db, m_settings, m_clock.now()));
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
+#include "inventory/InventoryList.h"
 
 class Clock;
 class Database;
@@ -17,17 +18,105 @@ class PurchasesPage : public Page
 public:
     static inline const QString kCaption = QStringLiteral("Compras /Directas");
 
+    // Header row.
+    static inline const QString kSiguiente = QStringLiteral("Compra/Siguiente"); // the next purchase number
+    // The restock target: an inventory ID, or "ID_COMPRA" while a new article is being bought.
+    static inline const QString kIdCompra = QStringLiteral("ID_COMPRA");
+    static inline const QString kProveedor = QStringLiteral("Proveedor:");
+    static inline const QString kDescripcion = QStringLiteral("Descripcion de la compra");
+    // Classification row.
+    static inline const QString kTipo = QStringLiteral("Tipo/Compra");
+    static inline const QString kCategoria = QStringLiteral("Categoria");
+    static inline const QString kSubcategoria = QStringLiteral("SubCategoria:");
+    // Amount row.
+    static inline const QString kCantidad = QStringLiteral("Cantidad");
+    static inline const QString kValorUnitario = QStringLiteral("Valor/Unitario");
+    static inline const QString kValorCompra = QStringLiteral("Valor/Compra");
+    static inline const QString kValorVenta = QStringLiteral("Valor/Venta");
+    static inline const QString kCodigoBarra = QStringLiteral("Codigo de Barra");
+    // The small category-number label the catalogue fills when it hands an article over.
+    static inline const QString kIdCategoria = QStringLiteral("IdCategoria");
+    static inline const QString kFechaDia = QStringLiteral("Consulta Compras del Dia");
+    // A cell written in the purchase list: the selected row, the column's name and the new text.
+    static inline const QString kEditarColumna = QStringLiteral("Editar/Columna");
+    static inline const QString kEditarValor = QStringLiteral("Editar/Valor");
+
+    // Pick lists: suppliers (ID, NOMBRES), the three kinds (DES), the categories of the kind (CATEGORIA and, once
+    // a kind is chosen, ID) and the subcategories of the category (ID, SUBCATEGORIA); the grid's own category
+    // pick list (CATEGORIA).
+    static inline const QString kProveedores = QStringLiteral("Proveedores");
+    static inline const QString kTipos = QStringLiteral("Tipos");
+    static inline const QString kCategorias = QStringLiteral("Categorias");
+    static inline const QString kSubcategorias = QStringLiteral("Subcategorias");
+    static inline const QString kCategoriasLista = QStringLiteral("Categorias/Lista");
+    // The purchase list: every inventory row by description.
+    static inline const QString kCompras = QStringLiteral("Compras");
+    static inline const QStringList kComprasColumns = { QStringLiteral("ID"), QStringLiteral("DETALLE"),
+        QStringLiteral("TIPO"), QStringLiteral("CANTIDAD"), QStringLiteral("MES1"), QStringLiteral("VALOR"),
+        QStringLiteral("VENTA"), QStringLiteral("TIPO2"), QStringLiteral("SUBCATEGORIA") };
+
+    static inline const QString kFoto = QStringLiteral("Foto"); // the photo of the article being bought
+    static inline const QString kFotoLista = QStringLiteral("Foto/Lista"); // the photo of the list's current row
+
+    // Operations.
+    static inline const QString kGuardar = QStringLiteral("Guardar");
+    static inline const QString kCrearProveedor = QStringLiteral("Crear Proveedor");
+    static inline const QString kReporteInventario = QStringLiteral("Reporte de Inventario");
+    static inline const QString kEliminar = QStringLiteral("Eliminar");
+    static inline const QString kComprasDelDia = QStringLiteral("Compras "); // the trailing blank is the caption's
+    static inline const QString kCargarFoto = QStringLiteral("Cargar foto");
+    static inline const QString kElegirTipo = QStringLiteral("Elegir Tipo"); // a pick in Tipo/Compra
+    static inline const QString kElegirCategoria = QStringLiteral("Elegir Categoria"); // a pick in Categoria
+    static inline const QString kSalirValorUnitario = QStringLiteral("Salir de Valor/Unitario");
+    static inline const QString kSeleccionar = QStringLiteral("Seleccionar"); // double-click on the list
+    static inline const QString kEditar = QStringLiteral("Editar");
+    static inline const QString kNavegadorEliminar = QStringLiteral("Navegador/Eliminar");
+    static inline const QString kNavegadorRefrescar = QStringLiteral("Navegador/Refrescar");
+
+    static inline const QString kNadaQueEliminar = QStringLiteral("No hay una compra guardada para eliminar.");
+
     PurchasesPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
         const RolePolicy& policy, QObject* parent = nullptr);
 
-    // Each time the operation window becomes active.
+    // Each time the operation window becomes active: the purchase list, the date picker, the next number.
     void activate();
+    // When the operation window is shown: the supplier chooser, the category box and the grid's pick list.
+    void firstDisplay(Interaction& ui);
+
+    void GuardarCompraDirecta(Interaction& ui);
+    void CrearProveedor(Interaction& ui);
+    void EliminarUltimaCompra(Interaction& ui);
+    void ImprimirComprasDelDia(Interaction& ui);
+    void ImprimirInventario(Interaction& ui);
+    void cargarFoto(Interaction& ui);
+    void ListarCategoriasPorTipo(Interaction& ui);
+    void ListarSubcategorias(Interaction& ui);
+    void salirValorUnitario(Interaction& ui);
+    void seleccionarArticulo(Interaction& ui);
+    void editarCelda(Interaction& ui);
+    void eliminarDelNavegador(Interaction& ui);
+
+    // The grid: which columns the operator may type into, and more rows as the operator scrolls.
+    bool isEditable(const QString& column) const;
+    bool canLoadMore() const { return m_compras.canLoadMore(); }
+    void loadMore();
+    void loadAll();
+    void refreshList();
 
 private:
+    void refreshSiguiente();
+    void fillSuppliers();
+    void fillAllCategories();
+    void showCurrentRow();
+    int currentId() const;
+    void inventoryChanged();
+
     Database& m_db;
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
     ClientPanel& m_panel;
     const RolePolicy& m_policy;
+    InventoryList m_compras;
+    int m_shownPhotoId = -1;
 };

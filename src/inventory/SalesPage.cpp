@@ -1,8 +1,144 @@
 #include "inventory/SalesPage.h"
 
 #include "access/RolePolicy.h"
+#include "app/AuxRow.h"
+#include "app/Clock.h"
+#include "app/DateText.h"
 #include "app/Interaction.h"
+#include "app/Money.h"
+#include "app/Session.h"
+#include "app/Settings.h"
+#include "contracts/ClientPanel.h"
 #include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Ledger.h"
+#include "db/NextId.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "inventory/InventoryEvents.h"
+#include "reports/InventoryDocuments.h"
+
+#include <optional>
+
+namespace {
+
+const QString kOnSale = QStringLiteral("SEPARE IS NULL");
+const QString kById = QStringLiteral("ID = :ID");
+// STARTING WITH matches the start of the description, case-sensitive, and takes a typed "%" or "_" as itself.
+const QString kByDetalle = QStringLiteral("DETALLE STARTING WITH :p");
+
+const QString kAllSubcategories = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
+const QString kAllCategories = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
+// Several articles can share a barcode (two purchases of the same thing): the one still in stock answers first.
+const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor,mes1 FROM comdirecta "
+                                          "WHERE BARRA = :CodigoBarras ORDER BY CANTIDAD DESC NULLS LAST, ID DESC");
+const QString kStock = QStringLiteral("SELECT cantidad FROM comdirecta WHERE ID = :IDArticulo");
+const QString kArticleExists = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
+const QString kDescontar
+    = QStringLiteral("UPDATE comdirecta SET cantidad = cantidad - :Cantidad WHERE ID = :ID_PRODUCTO");
+const QString kSaleTaken = QStringLiteral("SELECT FIRST 1 1 FROM VENTASDIRECTAS WHERE IDREG = :idreg");
+const QString kInsertSale
+    = QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, MES, "
+                     "ANO, CEDULA) VALUES (:idreg, :ref, :des, :cantidad, :venta, :total, :cap, :capital, :fecha, "
+                     ":mes, :ano, :cedula)");
+const QString kRecalcularArticulo = QStringLiteral(
+    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
+const QString kRecalcularValores
+    = QStringLiteral("UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
+const QString kSoldOut = QStringLiteral("SELECT CANTIDAD, FECHA FROM COMDIRECTA WHERE ID = :id");
+const QString kSetAside = QStringLiteral("UPDATE COMDIRECTA SET SEPARE = 1 WHERE ID = :id");
+const QString kDeleteArticle = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
+const QString kLastSale
+    = QStringLiteral("SELECT FIRST 1 IDREG, REF, DES, CANTIDAD, VENTA, CAP, FECHA, MES, ANO, CEDULA, "
+                     "PRECIO FROM VENTASDIRECTAS ORDER BY IDREG DESC");
+const QString kArticleOfSale = QStringLiteral("SELECT ID, CANTIDAD FROM COMDIRECTA WHERE ID = :IDREG");
+const QString kGiveBack = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :INC WHERE ID = :ID");
+const QString kRecreate = QStringLiteral(
+    "INSERT INTO COMDIRECTA (ID, CEDULAPRO, DETALLE, TIPO, FECHA, VALOR, VENTA, MES, ANO, mes1,IDREG,CANTIDAD) VALUES "
+    "(:ID, :CEDULAPRO, :DETALLE, :TIPO, :FECHA, :VALOR, :VENTA, :MES, :ANO, :mes1,:IDREG,:CANTIDAD)");
+const QString kDeleteSale = QStringLiteral("DELETE FROM VENTASDIRECTAS WHERE IDREG = :IDREG");
+const QString kArticleForAddition = QStringLiteral("SELECT IDREG, DETALLE FROM COMDIRECTA WHERE ID = :id");
+const QString kAddCost = QStringLiteral(
+    "UPDATE COMDIRECTA SET MES1 = :mes1, VALOR = :valor, ADICION = :adicion, FECHAA = :fechaa WHERE ID = :id");
+const QString kNewSalePrice = QStringLiteral("UPDATE COMDIRECTA SET VENTA = :venta WHERE ID = :id");
+// Only the article that received the addition: the other rows keep their values.
+const QString kCantidadPorDefecto
+    = QStringLiteral("UPDATE COMDIRECTA SET Cantidad = 1 WHERE ID = :id AND Cantidad IS NULL");
+const QString kValorDelArticulo
+    = QStringLiteral("UPDATE COMDIRECTA SET Valor = Cantidad * COALESCE(mes1, 0) WHERE ID = :id AND MES1 IS NOT NULL");
+const QString kCategoryOfSubcategory = QStringLiteral(
+    "SELECT C.CATEGORIA FROM CATEGORIA1 SC JOIN CATEGORIA C ON C.ID = SC.IDCATEGORIA WHERE SC.SUBCATEGORIA = :SUB");
+const QString kSetCategory = QStringLiteral("UPDATE COMDIRECTA SET TIPO2 = :TIPO2 WHERE ID = :id");
+const QString kRowAgain
+    = QStringLiteral("SELECT ID, DETALLE, CANTIDAD, SUBCATEGORIA, VENTA, VALOR, REGISTRO, TIPO2, MES1, "
+                     "IDREG FROM COMDIRECTA WHERE ID = :id");
+const QString kPhoto = QStringLiteral("SELECT FOTO FROM COMDIRECTA WHERE ID = :id");
+
+// The grid's columns an operator may type into; the administrator's are marked. The statement's column never
+// comes from what was typed.
+struct EditableColumn
+{
+    const char* name;
+    const char* update;
+    bool adminOnly;
+    bool number;
+};
+const EditableColumn kEditable[] = {
+    { "SUBCATEGORIA", "UPDATE COMDIRECTA SET SUBCATEGORIA = :valor WHERE ID = :id", false, false },
+    { "CANTIDAD", "UPDATE COMDIRECTA SET CANTIDAD = :valor WHERE ID = :id", true, true },
+    { "TIPO2", "UPDATE COMDIRECTA SET TIPO2 = :valor WHERE ID = :id", true, false },
+    { "MES1", "UPDATE COMDIRECTA SET MES1 = :valor WHERE ID = :id", true, true },
+};
+
+const EditableColumn* editableColumn(const QString& name)
+{
+    for (const EditableColumn& column : kEditable)
+        if (name.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
+            return &column;
+    return nullptr;
+}
+
+bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
+
+std::optional<qint32> integerOrNothing(const QString& text)
+{
+    bool ok = false;
+    const qint32 value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
+{
+    Query query(db, sql);
+    query.bind(name, value).exec();
+    return query.next();
+}
+
+int rowWithId(const RowSet& rows, int id)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.value(row, QStringLiteral("ID")).toInt() == id)
+            return row;
+    return -1;
+}
+
+// What the last counter sale wrote, for its reversal.
+struct Sale
+{
+    int idreg = 0;
+    int articulo = 0;
+    QString des;
+    qint32 cantidad = 0;
+    QVariant venta;
+    QVariant cap;
+    QVariant fecha;
+    QVariant mes;
+    QVariant ano;
+    QString cedula;
+    qint32 precio = 0;
+};
+
+} // namespace
 
 SalesPage::SalesPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
     const RolePolicy& policy, QObject* parent)
@@ -13,7 +149,585 @@ SalesPage::SalesPage(Database& db, Session& session, const Settings& settings, c
     , m_clock(clock)
     , m_panel(panel)
     , m_policy(policy)
+    , m_articulos(db, *this, kArticulos, kArticulosColumns)
 {
+    declareField(kRegistro, kSinRegistro);
+    declareField(kArticulo);
+    declareField(kCantidad, QStringLiteral("1"));
+    declareField(kPrecio, QStringLiteral("0"));
+    declareField(kTotal, QStringLiteral("0"));
+    declareField(kCosto);
+    declareField(kBuscarId);
+    declareField(kBuscarDetalle);
+    declareField(kCodigoBarra);
+    declareField(kFechaDia);
+    declareField(kSiguiente);
+    declareField(kIdReg);
+    declareField(kDetalleCompra);
+    declareField(kValorCapital);
+    declareField(kValorAdicion, QStringLiteral("0"));
+    declareField(kValorALaVenta, QStringLiteral("0"));
+    declareField(kEditarColumna);
+    declareField(kEditarValor);
+    declareList(kArticulos);
+    declareList(kSubcategorias);
+    declareList(kCategorias);
+    declarePicture(kFoto);
+
+    addOperation(kVender, [this](Interaction& ui) { VenderArticulo(ui); });
+    addOperation(kFactura, [this](Interaction& ui) { ImprimirFactura(ui); });
+    addOperation(kInventario, [this](Interaction& ui) { ImprimirInventario(ui); });
+    addOperation(kRevertir, [this](Interaction& ui) { RevertirUltimaVenta(ui); });
+    addOperation(kSumar, [this](Interaction& ui) { SumarColumnaDirectamente(ui); });
+    addOperation(kVentasDelDia, [this](Interaction& ui) { ImprimirVentasDelDia(ui); });
+    addOperation(kActualizar, [this](Interaction& ui) { AdicionarCostoArticulo(ui); });
+    addOperation(kBuscarPorId, [this](Interaction& ui) { BuscarArticuloPorId(ui); });
+    addOperation(kTeclaDetalle, [this](Interaction& ui) { BuscarArticuloPorDetalle(ui); });
+    addOperation(kBarraPausa, [this](Interaction& ui) {
+        const QString code = field(kCodigoBarra).trimmed();
+        if (!code.isEmpty())
+            ProcesarCodigoBarras(code, ui);
+    });
+    addOperation(kBarraEnter, [this](Interaction& ui) {
+        const QString code = field(kCodigoBarra).trimmed();
+        setField(kCodigoBarra, QString());
+        if (!code.isEmpty())
+            ProcesarCodigoBarras(code, ui);
+    });
+    addOperation(kSeleccionar, [this](Interaction& ui) { seleccionarArticulo(ui); });
+    addOperation(kSalirCantidad, [this](Interaction& ui) {
+        calcularTotal();
+        ui.focus(kTotal);
+    });
+    addOperation(kSalirPrecio, [this](Interaction&) { calcularTotal(); });
+    addOperation(kEditar, [this](Interaction& ui) { editarCelda(ui); });
+    addOperation(kSalirSubcategoria, [this](Interaction& ui) { ActualizarCategoriaPorSubcategoria(ui); });
+
+    connect(this, &Page::selectionChanged, this, [this](const QString& name, int) {
+        if (name == kArticulos)
+            showCurrentRow();
+    });
+    connect(&InventoryEvents::of(panel), &InventoryEvents::changed, this, [this](QObject* source) {
+        if (source != this && m_articulos.isOpen())
+            refreshList();
+    });
 }
 
-void SalesPage::activate() { }
+void SalesPage::activate()
+{
+    refreshList();
+    setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+    refreshSiguiente();
+}
+
+void SalesPage::firstDisplay(Interaction&)
+{
+    Query subcategories(m_db, kAllSubcategories);
+    subcategories.exec();
+    setList(kSubcategorias, RowSet::fromQuery(subcategories));
+    Query categories(m_db, kAllCategories);
+    categories.exec();
+    setList(kCategorias, RowSet::fromQuery(categories));
+}
+
+void SalesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo22(m_db))); }
+
+void SalesPage::refreshList()
+{
+    const int keep = currentId();
+    if (m_articulos.isOpen()) {
+        m_articulos.refresh(m_clock.today());
+    } else {
+        InventoryQuery onSale;
+        onSale.where = kOnSale;
+        m_articulos.run(onSale, m_clock.today());
+    }
+    const RowSet rows = list(kArticulos);
+    const int row = rowWithId(rows, keep);
+    m_shownPhotoId = -1;
+    selectRow(kArticulos, row >= 0 ? row : (rows.isEmpty() ? -1 : 0));
+    showCurrentRow();
+}
+
+void SalesPage::loadMore() { m_articulos.loadMore(m_clock.today()); }
+
+int SalesPage::currentId() const
+{
+    const int row = selectedRow(kArticulos);
+    return row < 0 ? -1 : list(kArticulos).value(row, QStringLiteral("ID")).toInt();
+}
+
+void SalesPage::showCurrentRow()
+{
+    const int row = selectedRow(kArticulos);
+    const RowSet rows = list(kArticulos);
+    if (row >= 0) {
+        const QVariant idreg = rows.value(row, QStringLiteral("IDREG"));
+        setField(kIdReg, idreg.isNull() ? QString() : QString::number(idreg.toInt()));
+        setField(kDetalleCompra, toText(rows.value(row, QStringLiteral("DETALLE"))));
+        setField(kValorCapital, groupThousands(toInt32(rows.value(row, QStringLiteral("MES1")))));
+    } else {
+        setField(kIdReg, QString());
+        setField(kDetalleCompra, QString());
+        setField(kValorCapital, QString());
+    }
+    const int id = currentId();
+    if (id == m_shownPhotoId)
+        return;
+    m_shownPhotoId = id;
+    QByteArray photo;
+    if (id >= 0) {
+        // Also run from a selection in the grid, where nothing could show a failure: no photo then.
+        try {
+            Query query(m_db, kPhoto);
+            query.bind(QStringLiteral("id"), id).exec();
+            if (query.next())
+                photo = query.value(0).toByteArray();
+        } catch (const std::exception&) {
+            photo.clear();
+        }
+    }
+    setPicture(kFoto, photo);
+}
+
+// Reads the row back after an edit, so that the grid shows what the database holds (VALOR follows the edit).
+void SalesPage::patchRow(int id)
+{
+    Query query(m_db, kRowAgain);
+    query.bind(QStringLiteral("id"), id).exec();
+    const RowSet fresh = RowSet::fromQuery(query);
+    RowSet rows = list(kArticulos);
+    const int row = rowWithId(rows, id);
+    if (row < 0 || fresh.isEmpty())
+        return;
+    for (int column = 0; column < fresh.columns.size(); ++column) {
+        const int index = rows.columnIndex(fresh.columns.at(column));
+        if (index >= 0)
+            rows.rows[row][index] = fresh.rows.first().at(column);
+    }
+    setList(kArticulos, std::move(rows));
+    showCurrentRow();
+}
+
+void SalesPage::inventoryChanged() { Q_EMIT InventoryEvents::of(m_panel).changed(this); }
+
+bool SalesPage::isEditable(const QString& column) const
+{
+    const EditableColumn* editable = editableColumn(column);
+    return editable && (!editable->adminOnly || m_policy.allows(Privilege::EditarInventario));
+}
+
+void SalesPage::clearArticle()
+{
+    setField(kRegistro, kSinRegistro);
+    setField(kArticulo, QString());
+    setField(kCosto, QString());
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kPrecio, QStringLiteral("0"));
+    setField(kTotal, QStringLiteral("0"));
+}
+
+void SalesPage::BuscarArticuloPorId(Interaction& ui)
+{
+    const QString text = field(kBuscarId).trimmed();
+    if (text.isEmpty()) {
+        ui.message(QStringLiteral("Debe ingresar un IDREG"));
+        return;
+    }
+    InventoryQuery query;
+    query.where = kById;
+    query.binds.insert(QStringLiteral("ID"), integerOrNothing(text).value_or(0));
+    query.order = InventoryQuery::Order::ById;
+    m_articulos.run(query, m_clock.today());
+    selectRow(kArticulos, list(kArticulos).isEmpty() ? -1 : 0);
+    showCurrentRow();
+    if (list(kArticulos).isEmpty())
+        ui.message(QStringLiteral("No se encontró el registro"));
+}
+
+void SalesPage::BuscarArticuloPorDetalle(Interaction&)
+{
+    // The key being pressed is not in the field yet: the search runs with what was there before it.
+    const QString text = field(kBuscarDetalle);
+    InventoryQuery query;
+    if (text.isEmpty()) {
+        // Every row, sold-out ones of today included.
+        query.order = InventoryQuery::Order::ById;
+    } else {
+        query.where = kByDetalle;
+        query.binds.insert(QStringLiteral("p"), text);
+        query.order = InventoryQuery::Order::NewestFirst;
+    }
+    m_articulos.run(query, m_clock.today());
+    m_shownPhotoId = -1;
+    selectRow(kArticulos, list(kArticulos).isEmpty() ? -1 : 0);
+    showCurrentRow();
+}
+
+void SalesPage::ProcesarCodigoBarras(const QString& barcode, Interaction& ui)
+{
+    struct Found
+    {
+        int id;
+        QString detalle;
+        qint32 venta;
+        qint32 mes1;
+    };
+    std::optional<Found> found;
+    {
+        Query query(m_db, kByBarcode);
+        query.bind(QStringLiteral("CodigoBarras"), barcode).exec();
+        if (query.next())
+            found = Found { query.value(0).toInt(), toText(query.value(1)), toInt32(query.value(2)),
+                toInt32(query.value(4)) };
+    }
+    if (!found) {
+        ui.message(QStringLiteral("Artículo no encontrado para el código de barras: ") + barcode);
+        setField(kCodigoBarra, QString());
+        clearArticle();
+        return;
+    }
+    {
+        Query stock(m_db, kStock);
+        stock.bind(QStringLiteral("IDArticulo"), found->id).exec();
+        if ((stock.next() ? toInt32(stock.value(0)) : 0) < 1) {
+            ui.error(QStringLiteral("El artículo no tiene suficiente stock disponible."));
+            return;
+        }
+    }
+    setField(kRegistro, QString::number(found->id));
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kArticulo, found->detalle);
+    setField(kPrecio, groupThousands(found->venta));
+    setField(kTotal, groupThousands(found->venta));
+    setField(kCosto, QString::number(found->mes1));
+}
+
+void SalesPage::seleccionarArticulo(Interaction&)
+{
+    const int row = selectedRow(kArticulos);
+    if (row < 0)
+        return;
+    const RowSet rows = list(kArticulos);
+    const qint32 venta = toInt32(rows.value(row, QStringLiteral("VENTA")));
+    setField(kRegistro, QString::number(rows.value(row, QStringLiteral("ID")).toInt()));
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kArticulo, toText(rows.value(row, QStringLiteral("DETALLE"))));
+    setField(kPrecio, groupThousands(venta));
+    setField(kTotal, groupThousands(venta));
+    setField(kCosto, QString::number(toInt32(rows.value(row, QStringLiteral("MES1")))));
+}
+
+void SalesPage::calcularTotal()
+{
+    QString price = field(kPrecio);
+    price.remove(QLatin1Char('.'));
+    const std::optional<qint32> quantity = integerOrNothing(field(kCantidad));
+    const std::optional<qint32> unitPrice = integerOrNothing(price);
+    setField(kTotal, quantity && unitPrice ? groupThousands(checkedMul(*quantity, *unitPrice)) : QStringLiteral("0"));
+}
+
+void SalesPage::VenderArticulo(Interaction& ui)
+{
+    const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    if (cedula.isEmpty()) {
+        ui.message(QStringLiteral("Este campo no puede estar vacío cliente."));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
+    }
+    if (!ui.ask(QStringLiteral("¿Estás seguro de que deseas Vender este Articulo?")))
+        return;
+    // A sale of no units, or of minus some, would put stock back and post negative amounts.
+    const std::optional<qint32> quantity = integerOrNothing(field(kCantidad));
+    if (!quantity || *quantity < 1) {
+        ui.message(QStringLiteral("Cantidad no válida"));
+        ui.focus(kCantidad);
+        return;
+    }
+    QString priceText = field(kPrecio);
+    priceText.remove(QLatin1Char('.'));
+    const std::optional<qint32> price = integerOrNothing(priceText);
+    if (!price) {
+        ui.message(QStringLiteral("Precio no válido"));
+        ui.focus(kPrecio);
+        return;
+    }
+    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
+    if (!exists(m_db, kArticleExists, QStringLiteral("id"), articleId)) {
+        ui.message(QStringLiteral("No esta Registrado"));
+        return;
+    }
+    const qint32 total = checkedMul(*quantity, *price);
+    const qint32 unitCost = readAmount(field(kCosto));
+    const qint32 profit = checkedSub(total, checkedMul(unitCost, *quantity));
+    const QString descripcion = field(kArticulo);
+
+    auto stockOf = [this](int id) -> std::optional<qint32> {
+        Query stock(m_db, kStock);
+        stock.bind(QStringLiteral("IDArticulo"), id).exec();
+        return stock.next() ? std::optional<qint32>(toInt32(stock.value(0))) : std::nullopt;
+    };
+    const std::optional<qint32> available = stockOf(articleId);
+    if (!available)
+        throw DbError(QStringLiteral("El artículo con ID %1 no existe en el inventario.").arg(articleId));
+    if (*available < *quantity) {
+        ui.message(QStringLiteral("No hay suficiente stock para el artículo \"") + descripcion
+            + QStringLiteral("\". Disponible: ") + QString::number(*available) + QStringLiteral(", solicitado: ")
+            + QString::number(*quantity) + QLatin1Char('.'));
+        return;
+    }
+
+    {
+        // The stock, the sale, the invoice's selection and the four postings go in together or not at all.
+        Transaction tx(m_db);
+        if (stockOf(articleId).value_or(0) < *quantity)
+            throw DbError(QStringLiteral("El artículo con ID %1 no tiene el stock que se vendía.").arg(articleId));
+        Query(m_db, kDescontar)
+            .bind(QStringLiteral("Cantidad"), *quantity)
+            .bind(QStringLiteral("ID_PRODUCTO"), articleId)
+            .exec();
+
+        bool shownIsNumber = false;
+        int idreg = field(kSiguiente).toInt(&shownIsNumber);
+        if (!shownIsNumber || idreg <= 0 || exists(m_db, kSaleTaken, QStringLiteral("idreg"), idreg))
+            idreg = ObtenerUltimoConsecutivo22(m_db);
+        Query(m_db, kInsertSale)
+            .bind(QStringLiteral("idreg"), idreg)
+            .bind(QStringLiteral("ref"), articleId)
+            .bind(QStringLiteral("des"), descripcion)
+            .bind(QStringLiteral("cantidad"), *quantity)
+            .bind(QStringLiteral("venta"), *price)
+            .bind(QStringLiteral("total"), total)
+            .bind(QStringLiteral("cap"), unitCost)
+            .bind(QStringLiteral("capital"), profit)
+            .bind(QStringLiteral("fecha"), fecha)
+            .bind(QStringLiteral("mes"), fecha.month())
+            .bind(QStringLiteral("ano"), fecha.year())
+            .bind(QStringLiteral("cedula"), cedula)
+            .exec();
+        AuxValues aux;
+        aux.reg = idreg;
+        writeAux(m_db, aux);
+        Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
+        Ledger::postCounterSale(m_db, fecha, articleId, descripcion, total, unitCost);
+
+        // Sold out: kept out of the lists until the cash box closes when it was bought today, gone otherwise.
+        Query soldOut(m_db, kSoldOut);
+        soldOut.bind(QStringLiteral("id"), articleId).exec();
+        if (soldOut.next() && toInt32(soldOut.value(0)) < 1) {
+            const bool boughtToday = soldOut.value(1).toDate() == fecha;
+            soldOut.raw().finish();
+            Query(m_db, boughtToday ? kSetAside : kDeleteArticle).bind(QStringLiteral("id"), articleId).exec();
+        }
+        tx.commit();
+    }
+
+    refreshSiguiente();
+    refreshList();
+    inventoryChanged();
+    ui.message(QStringLiteral("Venta Realizada"));
+    setField(kTotal, QString());
+    setField(kPrecio, QString());
+    setField(kCantidad, QString());
+    setField(kArticulo, QString());
+    setField(kRegistro, kSinRegistro);
+}
+
+void SalesPage::RevertirUltimaVenta(Interaction& ui)
+{
+    std::optional<Sale> sale;
+    {
+        Query last(m_db, kLastSale);
+        last.exec();
+        if (last.next())
+            sale = Sale { last.value(0).toInt(), toInt32(last.value(1)), toText(last.value(2)), toInt32(last.value(3)),
+                last.value(4), last.value(5), last.value(6), last.value(7), last.value(8), toText(last.value(9)),
+                toInt32(last.value(10)) };
+    }
+    if (!sale) {
+        ui.message(QStringLiteral("No hay registros en VENTASDIRECTAS."));
+        return;
+    }
+    bool found = false;
+    {
+        Transaction tx(m_db);
+        found = exists(m_db, kArticleOfSale, QStringLiteral("IDREG"), sale->articulo);
+        if (found) {
+            // A row kept after selling out gets its units back but stays out of the list.
+            Query(m_db, kGiveBack)
+                .bind(QStringLiteral("INC"), sale->cantidad)
+                .bind(QStringLiteral("ID"), sale->articulo)
+                .exec();
+        } else {
+            // Deleted when it sold out: it comes back under a new number, with the old one as IDREG.
+            Query(m_db, kRecreate)
+                .bind(QStringLiteral("ID"), ObtenerUltimoConsecutivo2(m_db))
+                .bind(QStringLiteral("CEDULAPRO"), sale->cedula)
+                .bind(QStringLiteral("DETALLE"), sale->des)
+                .bind(QStringLiteral("TIPO"), QStringLiteral("VENTA"))
+                .bind(QStringLiteral("FECHA"), sale->fecha)
+                .bind(QStringLiteral("VALOR"), sale->precio)
+                .bind(QStringLiteral("VENTA"), sale->venta)
+                .bind(QStringLiteral("MES"), sale->mes)
+                .bind(QStringLiteral("ANO"), sale->ano)
+                .bind(QStringLiteral("mes1"), sale->cap)
+                .bind(QStringLiteral("IDREG"), sale->articulo)
+                .bind(QStringLiteral("CANTIDAD"), sale->cantidad)
+                .exec();
+        }
+        Query(m_db, kDeleteSale).bind(QStringLiteral("IDREG"), sale->idreg).exec();
+        tx.commit();
+    }
+    if (found)
+        ui.message(QStringLiteral("paso actualizar cantidad"));
+    ui.message(QStringLiteral("Reversión de venta realizada correctamente."));
+    refreshSiguiente();
+    refreshList();
+    inventoryChanged();
+}
+
+void SalesPage::AdicionarCostoArticulo(Interaction& ui)
+{
+    const int id = currentId();
+    const std::optional<qint32> shownIdreg = integerOrNothing(field(kIdReg));
+    std::optional<QString> detalle;
+    if (id >= 0 && shownIdreg) {
+        Query query(m_db, kArticleForAddition);
+        query.bind(QStringLiteral("id"), id).exec();
+        if (query.next() && toInt32(query.value(0)) == *shownIdreg)
+            detalle = toText(query.value(1));
+    }
+    if (!detalle) {
+        ui.message(QStringLiteral("No existe"));
+        return;
+    }
+    if (blankOrZero(field(kValorAdicion))) {
+        ui.message(QStringLiteral("Debe digitar el valor de la Adicion "));
+        ui.focus(kValorAdicion);
+        return;
+    }
+    const qint32 addition = readAmount(field(kValorAdicion));
+    const qint32 newCost = checkedAdd(addition, readAmount(field(kValorCapital)));
+    const QString saleText = field(kValorALaVenta);
+    const std::optional<qint32> newSale
+        = blankOrZero(saleText) ? std::nullopt : std::optional<qint32>(readAmount(saleText));
+    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    {
+        Transaction tx(m_db);
+        Query(m_db, kAddCost)
+            .bind(QStringLiteral("mes1"), newCost)
+            .bind(QStringLiteral("valor"), newCost)
+            .bind(QStringLiteral("adicion"), addition)
+            .bind(QStringLiteral("fechaa"), fecha)
+            .bind(QStringLiteral("id"), id)
+            .exec();
+        if (newSale)
+            Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), *newSale).bind(QStringLiteral("id"), id).exec();
+        Query(m_db, kCantidadPorDefecto).bind(QStringLiteral("id"), id).exec();
+        Query(m_db, kValorDelArticulo).bind(QStringLiteral("id"), id).exec();
+        Ledger::postCostAddition(m_db, fecha, *shownIdreg, *detalle, addition);
+        tx.commit();
+    }
+    refreshList();
+    inventoryChanged();
+    ui.message(QStringLiteral("Actualizacion Realizada"));
+    setField(kValorAdicion, QStringLiteral("0"));
+    setField(kValorALaVenta, QStringLiteral("0"));
+}
+
+void SalesPage::editarCelda(Interaction& ui)
+{
+    const EditableColumn* column = editableColumn(field(kEditarColumna).trimmed());
+    if (!column) {
+        ui.message(QStringLiteral("La columna %1 no se puede editar.").arg(field(kEditarColumna)));
+        return;
+    }
+    if (column->adminOnly)
+        m_policy.require(Privilege::EditarInventario);
+    const int id = currentId();
+    if (id < 0)
+        return;
+    const QString text = field(kEditarValor).trimmed();
+    QVariant value;
+    if (column->number)
+        value = text.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
+    else
+        value = text;
+    {
+        Transaction tx(m_db);
+        Query(m_db, QString::fromLatin1(column->update))
+            .bind(QStringLiteral("valor"), value)
+            .bind(QStringLiteral("id"), id)
+            .exec();
+        if (column->number)
+            Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), id).exec();
+        tx.commit();
+    }
+    patchRow(id);
+    inventoryChanged();
+}
+
+void SalesPage::ActualizarCategoriaPorSubcategoria(Interaction& ui)
+{
+    ui.message(QStringLiteral("Salí de SUBCATEGORIA"));
+    const int row = selectedRow(kArticulos);
+    if (row < 0)
+        return;
+    const int id = currentId();
+    const QString subcategoria = toText(list(kArticulos).value(row, QStringLiteral("SUBCATEGORIA")));
+    std::optional<QString> categoria;
+    {
+        Query query(m_db, kCategoryOfSubcategory);
+        query.bind(QStringLiteral("SUB"), subcategoria).exec();
+        if (query.next())
+            categoria = toText(query.value(0));
+    }
+    if (!categoria)
+        return;
+    {
+        Transaction tx(m_db);
+        Query(m_db, kSetCategory).bind(QStringLiteral("TIPO2"), *categoria).bind(QStringLiteral("id"), id).exec();
+        tx.commit();
+    }
+    patchRow(id);
+    inventoryChanged();
+}
+
+void SalesPage::SumarColumnaDirectamente(Interaction& ui)
+{
+    if (!m_articulos.isOpen()) {
+        ui.message(QStringLiteral("Error: El DataSet no está activo."));
+        return;
+    }
+    ui.message(QStringLiteral("La suma Total de Compras Directas ")
+        + formatMoneyTotal(m_articulos.sum(QStringLiteral("VALOR"))));
+}
+
+void SalesPage::ImprimirVentasDelDia(Interaction& ui)
+{
+    AuxValues aux;
+    aux.fecha = parseDateText(field(kFechaDia), m_settings.shortDateFormat());
+    writeAux(m_db, aux);
+    ui.preview(ventasDelDia(m_db, m_settings, m_clock.now()));
+}
+
+void SalesPage::ImprimirFactura(Interaction& ui) { ui.preview(facturaVenta(m_db, m_settings, m_clock.now())); }
+
+void SalesPage::RecalcularValores(Interaction& ui)
+{
+    try {
+        Transaction tx(m_db);
+        Query(m_db, kRecalcularValores).exec();
+        tx.commit();
+    } catch (const DbError& e) {
+        ui.error(QStringLiteral("Error al actualizar: ") + e.text());
+    }
+}
+
+void SalesPage::ImprimirInventario(Interaction& ui)
+{
+    RecalcularValores(ui);
+    refreshList();
+    ui.preview(inventarioExistencia(m_db, m_settings, m_clock.now()));
+}
