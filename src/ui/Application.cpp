@@ -6,20 +6,26 @@
 #include "app/InstanceGuard.h"
 #include "app/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/ExportPage.h"
+#include "contracts/PortfolioPage.h"
 #include "db/DbError.h"
 #include "ui/BuscarWindow.h"
 #include "ui/ClientPanelWidget.h"
+#include "ui/ExportWindow.h"
 #include "ui/LoginWindow.h"
 #include "ui/MenuWindow.h"
+#include "ui/OverdueTimers.h"
 #include "ui/Style.h"
 #include "ui/WidgetInteraction.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QHash>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <functional>
 
@@ -52,6 +58,20 @@ void Application::start()
     m_menu->clientPanel()->layout()->addWidget(panel);
     auto* buscar = new BuscarWindow(m_core->clientSearch(), m_menu.get());
     buscar->interaction().addField(ClientPanel::kIdentificacion, panel->identificacionEdit());
+    // The export window, opened from the toolbar.
+    auto* expor = new ExportWindow(m_core->exportPage(), m_menu.get());
+    if (QAction* exportar = m_menu->toolbarAction(ExportPage::kCaption)) {
+        exportar->setEnabled(true);
+        connect(exportar, &QAction::triggered, expor, &ExportWindow::showCentred);
+    }
+    // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
+    // the client panel's "Notificaciones".
+    auto* overdue = new OverdueTimers(m_core->portfolio(), m_menu->interaction(), m_menu.get());
+    overdue->armTransfer();
+    if (auto* notices = m_menu->clientPanel()->findChild<QPushButton*>(QStringLiteral("notificacionesButton"))) {
+        notices->setEnabled(true);
+        connect(notices, &QPushButton::clicked, overdue, &OverdueTimers::armNotices);
+    }
 
     // The windows an operation may open by name; each knows how to show itself.
     QHash<QString, std::function<void(bool)>> windows;
@@ -63,6 +83,7 @@ void Application::start()
         else
             buscar->show();
     });
+    windows.insert(QStringLiteral("Tfexpor"), [expor](bool) { expor->showCentred(); });
     WidgetInteraction::setWindowOpener([windows](const QString& window, bool modal) {
         if (const auto open = windows.constFind(window); open != windows.constEnd())
             (*open)(modal);

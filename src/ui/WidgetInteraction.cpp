@@ -3,6 +3,9 @@
 #include "ui/ReportPreview.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -71,10 +74,35 @@ void WidgetInteraction::focus(const QString& field)
         edit->selectAll();
 }
 
-void WidgetInteraction::notify(const QString&, const QString& title, const QString& body)
+void WidgetInteraction::notify(const QString& name, const QString& title, const QString& body)
 {
-    DialogScope scope(m_dialogDepth);
-    QMessageBox::information(m_window, title, body);
+    // The desktop's notification service where the session has one; otherwise, or when it answers with an
+    // error, a message in the window that does not stop it. Neither waits for anybody.
+    QPointer<QWidget> window = m_window;
+    auto showInWindow = [window, name, title, body]() {
+        auto* box = new QMessageBox(QMessageBox::Information, title, body, QMessageBox::Ok, window);
+        box->setObjectName(name);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->show();
+    };
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        showInWindow();
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("Notify"));
+    QVariantMap hints;
+    hints.insert(QStringLiteral("x-valmora-name"), name);
+    call << QApplication::applicationName() << 0u << QString() << title << body << QStringList() << hints << -1;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, qApp, [showInWindow](QDBusPendingCallWatcher* done) {
+        if (done->isError())
+            showInWindow();
+        done->deleteLater();
+    });
 }
 
 void WidgetInteraction::preview(ReportPtr report)
