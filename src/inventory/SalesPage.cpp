@@ -30,10 +30,10 @@ const QString kByDetalle = QStringLiteral("DETALLE STARTING WITH :p");
 const QString kAllSubcategories = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
 const QString kAllCategories = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
 // Several articles can share a barcode (two purchases of the same thing): the one still in stock answers first.
-const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor,mes1 FROM comdirecta "
+// The stock comes with it, for the check that it is not sold out.
+const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor,mes1,cantidad FROM comdirecta "
                                           "WHERE BARRA = :CodigoBarras ORDER BY CANTIDAD DESC NULLS LAST, ID DESC");
 const QString kStock = QStringLiteral("SELECT cantidad FROM comdirecta WHERE ID = :IDArticulo");
-const QString kArticleExists = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
 const QString kDescontar
     = QStringLiteral("UPDATE comdirecta SET cantidad = cantidad - :Cantidad WHERE ID = :ID_PRODUCTO");
 const QString kSaleTaken = QStringLiteral("SELECT FIRST 1 1 FROM VENTASDIRECTAS WHERE IDREG = :idreg");
@@ -372,6 +372,7 @@ void SalesPage::ProcesarCodigoBarras(const QString& barcode, Interaction& ui)
         QString detalle;
         qint32 venta;
         qint32 mes1;
+        qint32 cantidad;
     };
     std::optional<Found> found;
     {
@@ -379,7 +380,7 @@ void SalesPage::ProcesarCodigoBarras(const QString& barcode, Interaction& ui)
         query.bind(QStringLiteral("CodigoBarras"), barcode).exec();
         if (query.next())
             found = Found { query.value(0).toInt(), toText(query.value(1)), toInt32(query.value(2)),
-                toInt32(query.value(4)) };
+                toInt32(query.value(4)), toInt32(query.value(5)) };
     }
     if (!found) {
         ui.message(QStringLiteral("Artículo no encontrado para el código de barras: ") + barcode);
@@ -387,13 +388,9 @@ void SalesPage::ProcesarCodigoBarras(const QString& barcode, Interaction& ui)
         clearArticle();
         return;
     }
-    {
-        Query stock(m_db, kStock);
-        stock.bind(QStringLiteral("IDArticulo"), found->id).exec();
-        if ((stock.next() ? toInt32(stock.value(0)) : 0) < 1) {
-            ui.error(QStringLiteral("El artículo no tiene suficiente stock disponible."));
-            return;
-        }
+    if (found->cantidad < 1) {
+        ui.error(QStringLiteral("El artículo no tiene suficiente stock disponible."));
+        return;
     }
     setField(kRegistro, QString::number(found->id));
     setField(kCantidad, QStringLiteral("1"));
@@ -454,7 +451,13 @@ void SalesPage::VenderArticulo(Interaction& ui)
     }
     const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
     const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
-    if (!exists(m_db, kArticleExists, QStringLiteral("id"), articleId)) {
+    auto stockOf = [this](int id) -> std::optional<qint32> {
+        Query stock(m_db, kStock);
+        stock.bind(QStringLiteral("IDArticulo"), id).exec();
+        return stock.next() ? std::optional<qint32>(toInt32(stock.value(0))) : std::nullopt;
+    };
+    const std::optional<qint32> available = stockOf(articleId);
+    if (!available) {
         ui.message(QStringLiteral("No esta Registrado"));
         return;
     }
@@ -462,15 +465,6 @@ void SalesPage::VenderArticulo(Interaction& ui)
     const qint32 unitCost = readAmount(field(kCosto));
     const qint32 profit = checkedSub(total, checkedMul(unitCost, *quantity));
     const QString descripcion = field(kArticulo);
-
-    auto stockOf = [this](int id) -> std::optional<qint32> {
-        Query stock(m_db, kStock);
-        stock.bind(QStringLiteral("IDArticulo"), id).exec();
-        return stock.next() ? std::optional<qint32>(toInt32(stock.value(0))) : std::nullopt;
-    };
-    const std::optional<qint32> available = stockOf(articleId);
-    if (!available)
-        throw DbError(QStringLiteral("El artículo con ID %1 no existe en el inventario.").arg(articleId));
     if (*available < *quantity) {
         ui.message(QStringLiteral("No hay suficiente stock para el artículo \"") + descripcion
             + QStringLiteral("\". Disponible: ") + QString::number(*available) + QStringLiteral(", solicitado: ")
@@ -481,8 +475,12 @@ void SalesPage::VenderArticulo(Interaction& ui)
     {
         // The stock, the sale, the invoice's selection and the four postings go in together or not at all.
         Transaction tx(m_db);
-        if (stockOf(articleId).value_or(0) < *quantity)
-            throw DbError(QStringLiteral("El artículo con ID %1 no tiene el stock que se vendía.").arg(articleId));
+        // Read again inside the transaction: what was checked above is what gets sold.
+        const std::optional<qint32> inStock = stockOf(articleId);
+        if (!inStock)
+            throw DbError(QStringLiteral("El artículo con ID %1 no existe en el inventario.").arg(articleId));
+        if (*inStock < *quantity)
+            throw DbError(QStringLiteral("No hay suficiente stock para el artículo con ID %1.").arg(articleId));
         Query(m_db, kDescontar)
             .bind(QStringLiteral("Cantidad"), *quantity)
             .bind(QStringLiteral("ID_PRODUCTO"), articleId)
@@ -610,8 +608,8 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
     const qint32 addition = readAmount(field(kValorAdicion));
     const qint32 newCost = checkedAdd(addition, readAmount(field(kValorCapital)));
     const QString saleText = field(kValorALaVenta);
-    const std::optional<qint32> newSale
-        = blankOrZero(saleText) ? std::nullopt : std::optional<qint32>(readAmount(saleText));
+    const bool newSale = !blankOrZero(saleText);
+    const qint32 salePrice = newSale ? readAmount(saleText) : 0;
     const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
     {
         Transaction tx(m_db);
@@ -623,7 +621,7 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
             .bind(QStringLiteral("id"), id)
             .exec();
         if (newSale)
-            Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), *newSale).bind(QStringLiteral("id"), id).exec();
+            Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), salePrice).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kCantidadPorDefecto).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kValorDelArticulo).bind(QStringLiteral("id"), id).exec();
         Ledger::postCostAddition(m_db, fecha, *shownIdreg, *detalle, addition);
