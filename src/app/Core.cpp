@@ -9,7 +9,6 @@
 #include "contracts/CustodyPage.h"
 #include "contracts/ExportPage.h"
 #include "contracts/IntakeSubPage.h"
-#include "contracts/OverdueTransfer.h"
 #include "contracts/PaymentsPage.h"
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
@@ -40,7 +39,6 @@ Core::Core(Settings& settings, Clock& clock)
     , m_portfolio(std::make_unique<PortfolioPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
     , m_writtenOff(std::make_unique<WrittenOffPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
     , m_export(std::make_unique<ExportPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_overdue(std::make_unique<OverdueTransfer>(m_db, m_session, m_clock))
     , m_purchases(std::make_unique<PurchasesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
     , m_sales(std::make_unique<SalesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
 {
@@ -80,7 +78,10 @@ void Core::wireInventory()
         m_purchases->activate();
         m_sales->activate();
     });
-    m_menu->addDisplayStep([this](Interaction& ui) { m_purchases->firstDisplay(ui), m_sales->firstDisplay(ui); });
+    m_menu->addDisplayStep([this](Interaction& ui) {
+        m_purchases->firstDisplay(ui);
+        m_sales->firstDisplay(ui);
+    });
 }
 
 void Core::wireIntake()

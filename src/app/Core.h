@@ -23,7 +23,6 @@ class CustodyPage;
 class PortfolioPage;
 class WrittenOffPage;
 class ExportPage;
-class OverdueTransfer;
 class PurchasesPage;
 class SalesPage;
 
@@ -62,7 +61,6 @@ public:
     PortfolioPage& portfolio() { return *m_portfolio; }
     WrittenOffPage& writtenOff() { return *m_writtenOff; }
     ExportPage& exportPage() { return *m_export; }
-    OverdueTransfer& overdue() { return *m_overdue; }
     PurchasesPage& purchases() { return *m_purchases; }
     SalesPage& sales() { return *m_sales; }
 
@@ -96,7 +94,6 @@ private:
     std::unique_ptr<PortfolioPage> m_portfolio;
     std::unique_ptr<WrittenOffPage> m_writtenOff;
     std::unique_ptr<ExportPage> m_export;
-    std::unique_ptr<OverdueTransfer> m_overdue;
     std::unique_ptr<PurchasesPage> m_purchases;
     std::unique_ptr<SalesPage> m_sales;
     QList<Page*> m_pages;
