@@ -90,9 +90,21 @@ QVariant InventoryTableModel::data(const QModelIndex& index, int role) const
 
 QVariant InventoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section >= m_columns.size())
+    if (orientation != Qt::Horizontal || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return m_columns.at(section).caption;
+    const QString& caption = m_columns.at(section).caption;
+    if (role == Qt::ToolTipRole)
+        return caption;
+    if (role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    // Two lines after the first slash ("Valor/" over "Venta"), so that the grid's narrow columns keep their captions.
+    QString shown = caption;
+    const qsizetype slash = shown.indexOf(QLatin1Char('/'));
+    if (slash > 0 && slash + 1 < shown.size()) {
+        const bool blank = shown.at(slash + 1) == QLatin1Char(' ');
+        shown.replace(slash + 1, blank ? 1 : 0, QStringLiteral("\n"));
+    }
+    return shown;
 }
 
 Qt::ItemFlags InventoryTableModel::flags(const QModelIndex& index) const

@@ -248,7 +248,7 @@ ReportTemplate facturaVentaTemplate(const Settings& settings)
 
     const qreal logo = 20;
     ReportBand& head = invoice.titleBand;
-    head.height = 66;
+    head.height = 60;
     head.elements << image(QRectF(0, 0, logo, logo), business.logo, business.initials());
     head.elements << text(QRectF(logo + 4, 0, width - logo - 4, 7), literal(business.name), font(13, true, true));
     head.elements << text(QRectF(logo + 4, 7.5, width - logo - 4, 4.5), literal(business.taxId), font(9, true));

@@ -42,7 +42,7 @@ QComboBox* chooser(const QString& objectName, bool editable = false)
     combo->setObjectName(objectName);
     combo->setEditable(editable);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(10);
+    combo->setMinimumContentsLength(8);
     return combo;
 }
 
@@ -134,7 +134,7 @@ QWidget* PurchasesWidget::buildForm()
     cantidad->setObjectName(QStringLiteral("cantidadLineEdit"));
     cantidad->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), cantidad));
     cantidad->setAlignment(Qt::AlignRight);
-    cantidad->setFixedWidth(50);
+    cantidad->setMaximumWidth(60);
     m_binder->bindLineEdit(PurchasesPage::kCantidad, cantidad);
     auto* unitario = amountEdit(QStringLiteral("valorUnitarioLineEdit"), PurchasesPage::kValorUnitario);
     auto* compra = amountEdit(QStringLiteral("valorCompraLineEdit"), PurchasesPage::kValorCompra);
@@ -148,27 +148,26 @@ QWidget* PurchasesWidget::buildForm()
     m_binder->bindLineEdit(PurchasesPage::kCodigoBarra, barra);
     connect(unitario, &QLineEdit::editingFinished, this, [this]() { run(PurchasesPage::kSalirValorUnitario); });
 
-    grid->addWidget(siguiente, 0, 0, 1, 2);
-    grid->addWidget(idCompra, 0, 2);
-    grid->addWidget(new QLabel(PurchasesPage::kProveedor), 0, 3);
-    grid->addWidget(proveedor, 0, 4);
-    grid->addWidget(descripcion, 0, 5, 1, 3);
-    grid->addWidget(new QLabel(PurchasesPage::kTipo), 1, 0);
-    grid->addWidget(tipo, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(PurchasesPage::kCategoria), 1, 3);
-    grid->addWidget(categoria, 1, 4);
-    grid->addWidget(new QLabel(PurchasesPage::kSubcategoria), 1, 5);
-    grid->addWidget(subcategoria, 1, 6, 1, 2);
-    grid->addWidget(new QLabel(PurchasesPage::kCantidad), 2, 0);
-    grid->addWidget(cantidad, 2, 1);
-    auto* amounts = new QHBoxLayout;
-    amounts->addWidget(unitario);
-    amounts->addWidget(compra);
-    amounts->addWidget(venta);
-    amounts->addWidget(barra);
-    grid->addLayout(amounts, 2, 2, 1, 6);
-    grid->setColumnStretch(4, 1);
-    grid->setColumnStretch(7, 1);
+    // Three label-and-field pairs a row; the description takes what is left of the first.
+    auto place = [grid](int row, int column, const QString& caption, QWidget* widget, int span = 1) {
+        if (!caption.isEmpty())
+            grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(widget, row, column + 1, 1, span);
+    };
+    grid->addWidget(siguiente, 0, 0);
+    grid->addWidget(idCompra, 0, 1);
+    place(0, 2, PurchasesPage::kProveedor, proveedor);
+    grid->addWidget(descripcion, 0, 4, 1, 2);
+    place(1, 0, PurchasesPage::kTipo, tipo);
+    place(1, 2, PurchasesPage::kCategoria, categoria);
+    place(1, 4, PurchasesPage::kSubcategoria, subcategoria);
+    place(2, 0, PurchasesPage::kCantidad, cantidad);
+    place(2, 2, PurchasesPage::kValorUnitario, unitario);
+    place(2, 4, PurchasesPage::kValorCompra, compra);
+    place(3, 2, PurchasesPage::kValorVenta, venta);
+    place(3, 4, PurchasesPage::kCodigoBarra, barra);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
 
     auto* foto = new QLabel;
     foto->setObjectName(QStringLiteral("fotoLabel"));
@@ -181,8 +180,8 @@ QWidget* PurchasesWidget::buildForm()
     auto* photoColumn = new QVBoxLayout;
     photoColumn->addWidget(foto);
     photoColumn->addWidget(cargar);
-    grid->addLayout(photoColumn, 0, 8, 4, 1);
-    grid->setRowStretch(3, 1);
+    grid->addLayout(photoColumn, 0, 6, 5, 1);
+    grid->setRowStretch(4, 1);
     return box;
 }
 
@@ -198,26 +197,21 @@ QWidget* PurchasesWidget::buildSide()
         { PurchasesPage::kReporteInventario, QStringLiteral("reporteInventarioButton") },
         { PurchasesPage::kEliminar, QStringLiteral("eliminarButton") },
     };
-    auto* buttons = new QGridLayout;
-    buttons->setSpacing(3);
-    int index = 0;
     for (const auto& [operation, name] : operations) {
         auto* b = button(operation, name);
         m_binder->bindButton(operation, b);
-        buttons->addWidget(b, index / 2, index % 2);
-        ++index;
+        column->addWidget(b);
     }
-    column->addLayout(buttons);
 
     auto* day = new QGroupBox(PurchasesPage::kFechaDia);
-    auto* dayRow = new QHBoxLayout(day);
+    auto* dayRow = new QVBoxLayout(day);
     dayRow->setContentsMargins(6, 2, 6, 4);
     auto* fecha = new QDateEdit;
     fecha->setObjectName(QStringLiteral("fechaDiaDateEdit"));
     m_binder->bindDateEdit(PurchasesPage::kFechaDia, fecha, m_core.settings().shortDateFormat());
     auto* compras = button(PurchasesPage::kComprasDelDia.trimmed(), QStringLiteral("comprasDelDiaButton"));
     m_binder->bindButton(PurchasesPage::kComprasDelDia, compras);
-    dayRow->addWidget(fecha, 1);
+    dayRow->addWidget(fecha);
     dayRow->addWidget(compras);
     column->addWidget(day);
     column->addStretch();
@@ -320,15 +314,7 @@ QWidget* PurchasesWidget::buildGrid()
     m_compras->setAlternatingRowColors(true);
     m_compras->verticalHeader()->hide();
     m_compras->verticalHeader()->setDefaultSectionSize(22);
-    QHeaderView* header = m_compras->horizontalHeader();
-    header->setStretchLastSection(false);
-    const int widths[] = { 56, 0, 110, 58, 96, 96, 96, 96, 100 };
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (widths[column] > 0)
-            header->resizeSection(column, widths[column]);
-        else
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-    }
+    sizeGridColumns(m_compras, { 46, 0, 72, 56, 98, 98, 98, 84, 100 });
     bindGridSelection(page, PurchasesPage::kCompras, m_compras);
     connect(m_compras->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [&page](const QModelIndex& current) {

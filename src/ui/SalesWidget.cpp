@@ -89,6 +89,19 @@ void bindGridSelection(Page& page, const QString& list, QTableView* view)
     QObject::connect(view->model(), &QAbstractItemModel::modelReset, view, showSelected);
 }
 
+void sizeGridColumns(QTableView* view, const QList<int>& widths)
+{
+    QHeaderView* header = view->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(24);
+    for (int column = 0; column < widths.size() && column < header->count(); ++column) {
+        if (widths.at(column) > 0)
+            header->resizeSection(column, std::max(widths.at(column), header->sectionSizeHint(column)));
+        else
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
+}
+
 InventoryCellDelegate::InventoryCellDelegate(Page& page, InventoryTableModel& model, QObject* parent)
     : QStyledItemDelegate(parent)
     , m_page(page)
@@ -300,14 +313,15 @@ QWidget* SalesWidget::buildAdditionBar()
     auto* box = new QGroupBox(QStringLiteral("Adicion al precio de  Compra (costo)."));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(6, 2, 6, 4);
-    auto* idReg = lineEdit(QStringLiteral("idRegLineEdit"), {}, 60);
+    auto* idReg = lineEdit(QStringLiteral("idRegLineEdit"), {}, 50);
     idReg->setReadOnly(true);
     auto* detalle = lineEdit(QStringLiteral("detalleCompraLineEdit"));
     detalle->setReadOnly(true);
-    auto* capital = amountEdit(QStringLiteral("valorCapitalLineEdit"), 90);
+    detalle->setMinimumWidth(80);
+    auto* capital = amountEdit(QStringLiteral("valorCapitalLineEdit"), 80);
     capital->setReadOnly(true);
-    auto* adicion = amountEdit(QStringLiteral("valorAdicionLineEdit"), 90);
-    auto* venta = amountEdit(QStringLiteral("valorALaVentaLineEdit"), 90);
+    auto* adicion = amountEdit(QStringLiteral("valorAdicionLineEdit"), 80);
+    auto* venta = amountEdit(QStringLiteral("valorALaVentaLineEdit"), 80);
     auto* actualizar = button(SalesPage::kActualizar, QStringLiteral("actualizarButton"));
     m_binder->bindLineEdit(SalesPage::kIdReg, idReg);
     m_binder->bindLineEdit(SalesPage::kDetalleCompra, detalle);
@@ -370,15 +384,7 @@ QWidget* SalesWidget::buildGrid()
     m_articulos->setAlternatingRowColors(true);
     m_articulos->verticalHeader()->hide();
     m_articulos->verticalHeader()->setDefaultSectionSize(22);
-    QHeaderView* header = m_articulos->horizontalHeader();
-    header->setStretchLastSection(false);
-    const int widths[] = { 36, 66, 0, 58, 110, 96, 96, 84, 100, 96 };
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (widths[column] > 0)
-            header->resizeSection(column, widths[column]);
-        else
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-    }
+    sizeGridColumns(m_articulos, { 28, 60, 0, 56, 110, 96, 96, 60, 100, 70 });
     bindGridSelection(page, SalesPage::kArticulos, m_articulos);
     const int subcategoria = m_model->columnOf(QStringLiteral("SUBCATEGORIA"));
     connect(m_articulos->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -398,7 +404,7 @@ QWidget* SalesWidget::buildGrid()
 
     auto* foto = new QLabel;
     foto->setObjectName(QStringLiteral("fotoLabel"));
-    foto->setFixedSize(160, 200);
+    foto->setFixedSize(128, 160);
     foto->setFrameShape(QFrame::StyledPanel);
     foto->setAlignment(Qt::AlignCenter);
     m_binder->bindPicture(SalesPage::kFoto, foto);

@@ -18,6 +18,8 @@ class WidgetInteraction;
 // current row follows the page's selection of a list.
 void bindFieldLabel(Page& page, const QString& field, QLabel* label, const QString& before = {});
 void bindGridSelection(Page& page, const QString& list, QTableView* view);
+// Column widths in pixels, never narrower than the caption; 0 gives the column what the others leave.
+void sizeGridColumns(QTableView* view, const QList<int>& widths);
 
 // The editors of the inventory grids: a pick list over a list of the page, or digits only.
 class InventoryCellDelegate : public QStyledItemDelegate

@@ -186,7 +186,7 @@ void TestSalesWidget::gridColumnsFollowTheRole()
     QStringList editable;
     for (int column = 0; column < model->columnCount(); ++column)
         if (model->flags(model->index(0, column)) & Qt::ItemIsEditable)
-            editable << model->headerData(column, Qt::Horizontal).toString();
+            editable << model->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
     QCOMPARE(editable,
         admin ? QStringList({ QStringLiteral("Cantidad"), QStringLiteral("Sub-categoria"), QStringLiteral("Categoria"),
             QStringLiteral("Costo / Unitario") })
