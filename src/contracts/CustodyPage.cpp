@@ -4,6 +4,7 @@
 #include "app/DateText.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
+#include "app/PickLists.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "contracts/ClientPanel.h"
@@ -30,8 +31,6 @@ const QString kByRegistro
     = kColumns + QStringLiteral("WHERE CAST(registro AS VARCHAR(12)) STARTING WITH :prefix ORDER BY fechai desc");
 const QString kPicture = QStringLiteral("SELECT FOTO FROM retroventa WHERE registro = :registro");
 
-const QString kSubcategoryNames = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
-const QString kCategoryNames = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
 const QString kSetCategory = QStringLiteral("UPDATE retroventa SET CATEGORIA = :valor WHERE registro = :registro");
 const QString kSetSubcategory = QStringLiteral("UPDATE retroventa SET TIPO = :valor WHERE registro = :registro");
 
@@ -94,12 +93,8 @@ CustodyPage::CustodyPage(
 void CustodyPage::activate()
 {
     refresh();
-    Query subcategories(m_db, kSubcategoryNames);
-    subcategories.exec();
-    setList(kSubcategorias, RowSet::fromQuery(subcategories));
-    Query categories(m_db, kCategoryNames);
-    categories.exec();
-    setList(kCategorias, RowSet::fromQuery(categories));
+    setList(kSubcategorias, allSubcategoryNames(m_db));
+    setList(kCategorias, allCategoryNames(m_db));
 }
 
 void CustodyPage::refresh()

@@ -4,6 +4,7 @@
 #include "app/DateText.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
+#include "app/PickLists.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "contracts/ListRows.h"
@@ -28,8 +29,6 @@ const QString kByCliente = kColumns + QStringLiteral("WHERE cliente STARTING WIT
 const QString kPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE id = :id");
 const QString kRowPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE idreg = :idreg");
 
-const QString kSubcategoryNames = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
-const QString kCategoryNames = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
 const QString kSetCategory = QStringLiteral("UPDATE cartera SET CATEGORIA = :valor WHERE id = :id");
 const QString kSetSubcategory = QStringLiteral("UPDATE cartera SET TIPO = :valor WHERE id = :id");
 
@@ -106,12 +105,8 @@ PortfolioPage::PortfolioPage(
 void PortfolioPage::activate()
 {
     refresh();
-    Query subcategories(m_db, kSubcategoryNames);
-    subcategories.exec();
-    setList(kSubcategorias, RowSet::fromQuery(subcategories));
-    Query categories(m_db, kCategoryNames);
-    categories.exec();
-    setList(kCategorias, RowSet::fromQuery(categories));
+    setList(kSubcategorias, allSubcategoryNames(m_db));
+    setList(kCategorias, allCategoryNames(m_db));
     setField(kFechaGracia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
 }
 

@@ -44,6 +44,20 @@ RowSet runRows(Database& db, const QString& sql, const QVariantMap& binds)
 
 } // namespace
 
+QByteArray articlePhoto(Database& db, int id)
+{
+    if (id < 0)
+        return {};
+    try {
+        Query query(db, QStringLiteral("SELECT FOTO FROM COMDIRECTA WHERE ID = :id"));
+        query.bind(QStringLiteral("id"), id).exec();
+        if (query.next())
+            return query.value(0).toByteArray();
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
 InventoryList::InventoryList(Database& db, Page& page, QString listName, QStringList columns, int batch)
     : m_db(db)
     , m_page(page)

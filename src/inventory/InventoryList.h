@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -7,6 +8,10 @@
 
 class Database;
 class Page;
+
+// The photo of one inventory article, for the picture beside a grid; nothing for -1, for an article without
+// one, or when it can't be read (it is shown on a selection change, where no failure could be reported).
+QByteArray articlePhoto(Database& db, int id);
 
 // Which COMDIRECTA rows a grid shows and in which order.
 struct InventoryQuery

@@ -6,6 +6,7 @@
 #include "app/DateText.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
+#include "app/PickLists.h"
 #include "app/Pictures.h"
 #include "app/Session.h"
 #include "app/Settings.h"
@@ -23,7 +24,6 @@ namespace {
 const QString kSuppliers = QStringLiteral("SELECT ID, NOMBRES FROM CLIENTES ORDER BY NOMBRES");
 const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres) VALUES (:id,:NombreCategoria)");
 const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
-const QString kAllCategories = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
 const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
 const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
 // The shown number is taken when an article already has it, as its key or as its purchase number.
@@ -41,7 +41,6 @@ const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTID
 const QString kRecalcularArticulo = QStringLiteral(
     "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 const QString kDeleteArticle = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
-const QString kPhoto = QStringLiteral("SELECT FOTO FROM COMDIRECTA WHERE ID = :id");
 
 const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
 
@@ -183,9 +182,7 @@ void PurchasesPage::firstDisplay(Interaction&)
     // A category handed over by the catalogue stays in the box.
     if (field(kIdCategoria).isEmpty())
         fillAllCategories();
-    Query all(m_db, kAllCategories);
-    all.exec();
-    setList(kCategoriasLista, RowSet::fromQuery(all));
+    setList(kCategoriasLista, allCategoryNames(m_db));
 }
 
 void PurchasesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo2(m_db))); }
@@ -202,9 +199,7 @@ void PurchasesPage::fillSuppliers()
 void PurchasesPage::fillAllCategories()
 {
     // Names only: a category picked from this first list has no number to look its subcategories up by.
-    Query query(m_db, kAllCategories);
-    query.exec();
-    setList(kCategorias, RowSet::fromQuery(query));
+    setList(kCategorias, allCategoryNames(m_db));
     selectRow(kCategorias, -1);
 }
 
@@ -242,19 +237,7 @@ void PurchasesPage::showCurrentRow()
     if (id == m_shownPhotoId)
         return;
     m_shownPhotoId = id;
-    QByteArray photo;
-    if (id >= 0) {
-        // Also run from a selection in the grid, where nothing could show a failure: no photo then.
-        try {
-            Query query(m_db, kPhoto);
-            query.bind(QStringLiteral("id"), id).exec();
-            if (query.next())
-                photo = query.value(0).toByteArray();
-        } catch (const std::exception&) {
-            photo.clear();
-        }
-    }
-    setPicture(kFotoLista, photo);
+    setPicture(kFotoLista, articlePhoto(m_db, id));
 }
 
 void PurchasesPage::inventoryChanged() { Q_EMIT InventoryEvents::of(m_panel).changed(this); }

@@ -6,6 +6,7 @@
 #include "app/DateText.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
+#include "app/PickLists.h"
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "contracts/ClientPanel.h"
@@ -27,8 +28,6 @@ const QString kById = QStringLiteral("ID = :ID");
 // STARTING WITH matches the start of the description, case-sensitive, and takes a typed "%" or "_" as itself.
 const QString kByDetalle = QStringLiteral("DETALLE STARTING WITH :p");
 
-const QString kAllSubcategories = QStringLiteral("SELECT SUBCATEGORIA FROM CATEGORIA1 ORDER BY SUBCATEGORIA");
-const QString kAllCategories = QStringLiteral("SELECT CATEGORIA FROM CATEGORIA ORDER BY CATEGORIA");
 // Several articles can share a barcode (two purchases of the same thing): the one still in stock answers first.
 // The stock comes with it, for the check that it is not sold out.
 const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor,mes1,cantidad FROM comdirecta "
@@ -72,7 +71,6 @@ const QString kSetCategory = QStringLiteral("UPDATE COMDIRECTA SET TIPO2 = :TIPO
 const QString kRowAgain
     = QStringLiteral("SELECT ID, DETALLE, CANTIDAD, SUBCATEGORIA, VENTA, VALOR, REGISTRO, TIPO2, MES1, "
                      "IDREG FROM COMDIRECTA WHERE ID = :id");
-const QString kPhoto = QStringLiteral("SELECT FOTO FROM COMDIRECTA WHERE ID = :id");
 
 // The grid's columns an operator may type into; the administrator's are marked. The statement's column never
 // comes from what was typed.
@@ -222,12 +220,8 @@ void SalesPage::activate()
 
 void SalesPage::firstDisplay(Interaction&)
 {
-    Query subcategories(m_db, kAllSubcategories);
-    subcategories.exec();
-    setList(kSubcategorias, RowSet::fromQuery(subcategories));
-    Query categories(m_db, kAllCategories);
-    categories.exec();
-    setList(kCategorias, RowSet::fromQuery(categories));
+    setList(kSubcategorias, allSubcategoryNames(m_db));
+    setList(kCategorias, allCategoryNames(m_db));
 }
 
 void SalesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo22(m_db))); }
@@ -275,19 +269,7 @@ void SalesPage::showCurrentRow()
     if (id == m_shownPhotoId)
         return;
     m_shownPhotoId = id;
-    QByteArray photo;
-    if (id >= 0) {
-        // Also run from a selection in the grid, where nothing could show a failure: no photo then.
-        try {
-            Query query(m_db, kPhoto);
-            query.bind(QStringLiteral("id"), id).exec();
-            if (query.next())
-                photo = query.value(0).toByteArray();
-        } catch (const std::exception&) {
-            photo.clear();
-        }
-    }
-    setPicture(kFoto, photo);
+    setPicture(kFoto, articlePhoto(m_db, id));
 }
 
 // Reads the row back after an edit, so that the grid shows what the database holds (VALOR follows the edit).
