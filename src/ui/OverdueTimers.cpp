@@ -44,8 +44,11 @@ OverdueTimers::OverdueTimers(PortfolioPage& page, Interaction& ui, QObject* pare
     , m_ui(ui)
     , m_intervals(intervals)
 {
+    // Coarse timers may fire a few percent early; the passes and the spacing of the notices must not.
     m_transfer.setSingleShot(true);
+    m_transfer.setTimerType(Qt::PreciseTimer);
     m_notices.setSingleShot(true);
+    m_notices.setTimerType(Qt::PreciseTimer);
     connect(&m_transfer, &QTimer::timeout, this, [this]() { m_page.run(PortfolioPage::kPasarVencidos, m_ui); });
     connect(&m_notices, &QTimer::timeout, this, &OverdueTimers::runNotices);
     connect(&m_page, &PortfolioPage::transferRequested, this, &OverdueTimers::armTransfer);
@@ -64,7 +67,7 @@ void OverdueTimers::runNotices()
         m_pending.enqueue(notice);
     if (!m_showing && !m_pending.isEmpty()) {
         m_showing = true;
-        QTimer::singleShot(m_intervals.spacing, this, &OverdueTimers::showNext);
+        QTimer::singleShot(m_intervals.spacing, Qt::PreciseTimer, this, &OverdueTimers::showNext);
     }
 }
 
@@ -79,5 +82,5 @@ void OverdueTimers::showNext()
     if (m_pending.isEmpty())
         m_showing = false;
     else
-        QTimer::singleShot(m_intervals.spacing, this, &OverdueTimers::showNext);
+        QTimer::singleShot(m_intervals.spacing, Qt::PreciseTimer, this, &OverdueTimers::showNext);
 }
