@@ -1,6 +1,7 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -36,4 +37,10 @@ void applyAmethystStyle(QApplication& app)
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x90, 0x88, 0x9A));
     palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x90, 0x88, 0x9A));
     app.setPalette(palette);
+}
+
+void applyIconTheme()
+{
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
