@@ -94,20 +94,20 @@ void Core::wireMoves()
     PortfolioPage* portfolio = m_portfolio.get();
     ExportPage* exportPage = m_export.get();
     InventoryEvents* inventory = &InventoryEvents::of(*m_clientPanel);
-    // The purchases and sales lists re-run their statements when the inventory changed under them.
-    auto toSales
+    // The purchases and sales lists re-run their statements when another page wrote the inventory.
+    auto stockFrom
         = [inventory](QObject* source) { return [inventory, source]() { Q_EMIT inventory->changed(source); }; };
 
-    // Custody → sales inventory.
+    // Custody page: custody → sales inventory.
     QObject::connect(custody, &CustodyPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    QObject::connect(custody, &CustodyPage::articlesMoved, inventory, toSales(custody));
-    // Portfolio → sales inventory, portfolio → custody, custody → portfolio (the overdue pass).
+    QObject::connect(custody, &CustodyPage::articlesMoved, inventory, stockFrom(custody));
+    // Portfolio page: portfolio → sales inventory, portfolio → custody, and the overdue pass custody → portfolio.
     QObject::connect(portfolio, &PortfolioPage::articlesMoved, custody, &CustodyPage::refresh);
-    QObject::connect(portfolio, &PortfolioPage::articlesMoved, inventory, toSales(portfolio));
+    QObject::connect(portfolio, &PortfolioPage::articlesMoved, inventory, stockFrom(portfolio));
     // Export window: custody → sales inventory.
     QObject::connect(exportPage, &ExportPage::articlesMoved, custody, &CustodyPage::refresh);
     QObject::connect(exportPage, &ExportPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    QObject::connect(exportPage, &ExportPage::articlesMoved, inventory, toSales(exportPage));
+    QObject::connect(exportPage, &ExportPage::articlesMoved, inventory, stockFrom(exportPage));
     // A new contract is an article in custody.
     for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
         page->onSaved = [custody]() { custody->refresh(); };
