@@ -2,16 +2,46 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStandardPaths>
 #include <QStyleFactory>
+
+namespace {
+
+// Fusion greys a disabled picture towards the window colour; pictures that are greyish already would then pass
+// for enabled ones. Faded as well, a disabled toolbar button plainly looks disabled.
+class AmethystStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap& pixmap, const QStyleOption* option) const override
+    {
+        QPixmap generated = QProxyStyle::generatedIconPixmap(mode, pixmap, option);
+        if (mode != QIcon::Disabled || generated.isNull())
+            return generated;
+        QPixmap faded(generated.size());
+        faded.setDevicePixelRatio(generated.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(0.4);
+        painter.drawPixmap(0, 0, generated);
+        painter.end();
+        return faded;
+    }
+};
+
+} // namespace
 
 void applyAmethystStyle(QApplication& app)
 {
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!fusion)
         return; // the default look stays
-    app.setStyle(fusion);
+    app.setStyle(new AmethystStyle(fusion));
 
     const QColor window(0xEF, 0xE9, 0xF5);
     const QColor base(0xFF, 0xFF, 0xFF);

@@ -77,26 +77,20 @@ void TestMenuWindow::fitsA1024x768Screen()
 }
 
 namespace {
-// How far a picture is from grey, on average over its visible pixels (0 grey, 255 fully saturated).
-double meanSaturation(const QImage& image)
+// How much of a picture shows: the sum of its pixels' opacity.
+double ink(const QImage& image)
 {
     double sum = 0;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.alpha() < 128)
-                continue;
-            sum += c.hsvSaturation();
-            ++count;
-        }
-    }
-    return count ? sum / count : 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.pixelColor(x, y).alphaF();
+    return sum;
 }
 } // namespace
 
 void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
 {
+    applyAmethystStyle(*qApp);
     applyIconTheme();
     if (!QIcon::hasThemeIcon(QStringLiteral("document-send")))
         QSKIP("the Adwaita icon theme is not installed (scripts/install-deps installs it)");
@@ -121,11 +115,11 @@ void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
         const QImage normal = action->icon().pixmap(28, QIcon::Normal).toImage();
         QVERIFY2(!normal.isNull(), qPrintable(action->text()));
         pictures.insert(QByteArray(reinterpret_cast<const char*>(normal.constBits()), normal.sizeInBytes()));
-        // A disabled entry is drawn greyed out, plainly unlike an enabled one.
-        const QImage disabled = action->icon().pixmap(28, QIcon::Disabled).toImage();
+        // A disabled entry is drawn greyed out and faded, plainly unlike an enabled one.
+        const QImage disabled
+            = action->icon().pixmap(28, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(disabled != normal, qPrintable(action->text()));
-        QVERIFY2(meanSaturation(disabled) + 20 < meanSaturation(normal) || meanSaturation(normal) < 20,
-            qPrintable(action->text()));
+        QVERIFY2(ink(disabled) < 0.5 * ink(normal), qPrintable(action->text()));
     }
     QCOMPARE(entries, 14);
     QCOMPARE(names.size(), entries); // every entry its own picture
