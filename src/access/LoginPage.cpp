@@ -57,7 +57,8 @@ void LoginPage::signIn(Interaction& ui)
         ui.focus(kUsuario);
         return;
     }
-    if (!PasswordHasher::verify(stored, typedPassword)) {
+    // A row with no password (empty, or NULL in an older file) is no open door: an empty box never signs in.
+    if (typedPassword.isEmpty() || !PasswordHasher::verify(stored, typedPassword)) {
         ui.message(QStringLiteral("Error password"));
         setField(kPassword, QString());
         ui.focus(kPassword);

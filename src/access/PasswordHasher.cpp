@@ -42,6 +42,10 @@ bool isHashed(const QString& stored) { return stored.startsWith(kScheme + QLatin
 
 bool verify(const QString& stored, const QString& typed)
 {
+    // An empty password opens nothing, whatever the row holds: a user saved with no password (empty or
+    // NULL in an older file) must not be one an empty box signs in as.
+    if (typed.isEmpty() || stored.isEmpty())
+        return false;
     if (!isHashed(stored))
         return stored == typed;
     const QStringList parts = stored.split(QLatin1Char('$'));

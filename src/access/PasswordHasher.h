@@ -11,7 +11,8 @@ constexpr int kDefaultIterations = 600000;
 
 QString hash(const QString& password, int iterations = kDefaultIterations);
 bool isHashed(const QString& stored);
-// Exact comparison: the same characters, the same case, no trimming.
+// Exact comparison: the same characters, the same case, no trimming. An empty typed or stored password
+// never matches.
 bool verify(const QString& stored, const QString& typed);
 
 } // namespace PasswordHasher

@@ -13,6 +13,7 @@
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
+#include "inventory/InventoryEvents.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
 
@@ -50,6 +51,7 @@ Core::Core(Settings& settings, Clock& clock)
     wirePayments();
     wirePortfolio();
     wireInventory();
+    wireMoves();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -82,6 +84,33 @@ void Core::wireInventory()
         m_purchases->firstDisplay(ui);
         m_sales->firstDisplay(ui);
     });
+}
+
+// An article that changes place (custody, portfolio, sales inventory) is shown by the lists of both places
+// as soon as the move is committed, not at the next activation of the window.
+void Core::wireMoves()
+{
+    CustodyPage* custody = m_custody.get();
+    PortfolioPage* portfolio = m_portfolio.get();
+    ExportPage* exportPage = m_export.get();
+    InventoryEvents* inventory = &InventoryEvents::of(*m_clientPanel);
+    // The purchases and sales lists re-run their statements when another page wrote the inventory.
+    auto stockFrom
+        = [inventory](QObject* source) { return [inventory, source]() { Q_EMIT inventory->changed(source); }; };
+
+    // Custody page: custody → sales inventory.
+    QObject::connect(custody, &CustodyPage::articlesMoved, portfolio, &PortfolioPage::refresh);
+    QObject::connect(custody, &CustodyPage::articlesMoved, inventory, stockFrom(custody));
+    // Portfolio page: portfolio → sales inventory, portfolio → custody, and the overdue pass custody → portfolio.
+    QObject::connect(portfolio, &PortfolioPage::articlesMoved, custody, &CustodyPage::refresh);
+    QObject::connect(portfolio, &PortfolioPage::articlesMoved, inventory, stockFrom(portfolio));
+    // Export window: custody → sales inventory.
+    QObject::connect(exportPage, &ExportPage::articlesMoved, custody, &CustodyPage::refresh);
+    QObject::connect(exportPage, &ExportPage::articlesMoved, portfolio, &PortfolioPage::refresh);
+    QObject::connect(exportPage, &ExportPage::articlesMoved, inventory, stockFrom(exportPage));
+    // A new contract is an article in custody.
+    for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
+        page->onSaved = [custody]() { custody->refresh(); };
 }
 
 void Core::wireIntake()

@@ -73,6 +73,7 @@ private:
     void wirePayments();
     void wirePortfolio();
     void wireInventory();
+    void wireMoves();
 
     Settings& m_settings;
     Clock& m_clock;

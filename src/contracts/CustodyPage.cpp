@@ -1,5 +1,6 @@
 #include "contracts/CustodyPage.h"
 
+#include "access/RolePolicy.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
 #include "app/Interaction.h"
@@ -82,7 +83,10 @@ CustodyPage::CustodyPage(
     addOperation(kInventario, [this](Interaction& ui) { ImprimirInventarioRetroventa(ui); });
     addOperation(kEditarCategoria, [this](Interaction& ui) { editarCategoria(ui); });
     addOperation(kEditarSubcategoria, [this](Interaction& ui) { editarSubcategoria(ui); });
-    addOperation(kInsertarFila, [](Interaction& ui) { ui.message(QStringLiteral("No puede ingresar  más .")); });
+    addOperation(kInsertarFila, [this](Interaction& ui) {
+        RolePolicy(m_session).require(Privilege::PaginaCustodia);
+        ui.message(QStringLiteral("No puede ingresar  más ."));
+    });
 
     connect(this, &Page::selectionChanged, this, [this](const QString& name) {
         if (name == kArticulos && !m_reloading)
@@ -133,6 +137,7 @@ void CustodyPage::showPicture()
 
 void CustodyPage::BuscarCustodiaPorCliente(Interaction&)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     // The box's text as it was before the key just pressed.
     const QString text = field(kBuscarCliente);
     if (text.isEmpty()) {
@@ -150,6 +155,7 @@ void CustodyPage::BuscarCustodiaPorCliente(Interaction&)
 
 void CustodyPage::BuscarCustodiaPorRegistro(Interaction&)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     const QString text = field(kBuscarRegistro);
     Query search(m_db, text.isEmpty() ? kEveryContract : kByRegistro);
     if (!text.isEmpty())
@@ -160,6 +166,7 @@ void CustodyPage::BuscarCustodiaPorRegistro(Interaction&)
 
 void CustodyPage::ElegirArticuloCustodia(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     const int row = selectedRow(kArticulos);
     if (row < 0)
         return;
@@ -186,6 +193,7 @@ void CustodyPage::ElegirArticuloCustodia(Interaction& ui)
 
 void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     if (field(kIdentificacion).isEmpty() || field(kDescripcion).isEmpty()) {
         ui.message(QStringLiteral("No deje un Datos en Blanco"));
         return;
@@ -241,6 +249,7 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
 
 void CustodyPage::ImprimirInventarioRetroventa(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     ui.preview(inventarioRetroventa(m_db, m_settings, m_clock.now()));
 }
 
@@ -250,6 +259,7 @@ void CustodyPage::editarSubcategoria(Interaction&) { writeCell(QStringLiteral("T
 
 void CustodyPage::writeCell(const QString& column, const QString& value)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCustodia);
     const int row = selectedRow(kArticulos);
     if (row < 0)
         return;

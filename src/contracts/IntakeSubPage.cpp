@@ -104,6 +104,10 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
     addOperation(kImprimir, [this](Interaction& ui) { ImprimirContrato(ui); });
     addOperation(kNuevaCategoria, [this](Interaction& ui) { CrearCategoria(ui); });
     addOperation(nuevaSubcategoriaCaption(), [this](Interaction& ui) { CrearSubcategorias(ui); });
+    addOperation(kElegirCategoria, [this](Interaction&) {
+        if (selectedRow(kCategorias) >= 0)
+            ListarSubcategorias();
+    });
     readyToCompute();
 
     connect(this, &Page::selectionChanged, this, [this](const QString& list, int row) {
@@ -487,6 +491,7 @@ void IntakeSubPage::CrearSubcategorias(Interaction& ui)
     }
     const int categoryId = chosenCategoryId();
     Database& db = m_band.db();
+    bool added = false;
     for (;;) {
         const std::optional<QString> answer = ui.prompt(QStringLiteral("Nueva Subcategoría"),
             QStringLiteral("Ingrese una subcategoría (deje vacío para terminar):"));
@@ -496,6 +501,10 @@ void IntakeSubPage::CrearSubcategorias(Interaction& ui)
         Query insert(db, kInsertSubcategory);
         insert.bind(QStringLiteral("ID"), categoryId).bind(QStringLiteral("SUB"), name).exec();
         ui.message(QStringLiteral("Subcategoría \"") + name + QStringLiteral("\" añadida."));
+        added = true;
     }
     ui.message(QStringLiteral("Proceso terminado."));
+    // The chooser offers the new entries at once: the category it shows may be the only one there is.
+    if (added)
+        ListarSubcategorias();
 }

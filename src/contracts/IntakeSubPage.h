@@ -29,6 +29,8 @@ public:
     static inline const QString kGuardar = QStringLiteral("Guardar");
     static inline const QString kCargarFoto = QStringLiteral("Cargar foto");
     static inline const QString kNuevaCategoria = QStringLiteral("NUEVA CATEGORIA");
+    // An entry picked in the category chooser, even the one it already shows: its subcategories again.
+    static inline const QString kElegirCategoria = QStringLiteral("Elegir Categoria");
     static inline const QString kImprimir = QStringLiteral("Imprimir");
 
     // Gold

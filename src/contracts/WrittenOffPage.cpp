@@ -1,5 +1,6 @@
 #include "contracts/WrittenOffPage.h"
 
+#include "access/RolePolicy.h"
 #include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/Interaction.h"
@@ -33,6 +34,7 @@ void WrittenOffPage::activate()
 
 void WrittenOffPage::ImprimirCarteraCastigada(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::PaginaCastigada);
     // The month of the program's clock, whatever date the window shows.
     const QDate today = m_clock.today();
     AuxValues aux;

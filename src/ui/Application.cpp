@@ -16,6 +16,7 @@
 #include "ui/MenuWindow.h"
 #include "ui/OverdueTimers.h"
 #include "ui/Style.h"
+#include "ui/Translations.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
@@ -106,6 +107,8 @@ int runValmora(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("Valmora"));
     app.setOrganizationName(QStringLiteral("Valmora"));
+    // Before the first dialog: even the "already running" warning has Spanish buttons.
+    installSpanishTranslations(app);
 
     InstanceGuard guard;
     if (!guard.tryAcquire()) {
@@ -114,6 +117,7 @@ int runValmora(QApplication& app)
         return 0;
     }
     applyAmethystStyle(app);
+    applyIconTheme();
     // The login window is hidden after sign-in; the operation window's close ends the program.
     app.setQuitOnLastWindowClosed(false);
 

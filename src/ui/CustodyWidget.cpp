@@ -146,10 +146,6 @@ CustodyWidget::CustodyWidget(Core& core, WidgetInteraction& ui, QWidget* parent)
     layout->addLayout(search);
     layout->addLayout(middle, 1);
     layout->addWidget(buildExportPanel());
-
-    // Articles moved by the other pages leave or enter custody.
-    connect(&core.portfolio(), &PortfolioPage::articlesMoved, &m_page, &CustodyPage::refresh);
-    connect(&core.exportPage(), &ExportPage::articlesMoved, &m_page, &CustodyPage::refresh);
 }
 
 QWidget* CustodyWidget::buildExportPanel()

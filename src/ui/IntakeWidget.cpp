@@ -191,6 +191,9 @@ QWidget* IntakeWidget::buildSubPage(IntakeSubPage& page)
     categoria->setObjectName(prefix + QStringLiteral("CategoriaComboBox"));
     binder->bindChooser(
         IntakeSubPage::kCategorias, QStringLiteral("CATEGORIA"), categoria, key(IntakeSubPage::kCategoria));
+    // After the binder has passed the choice on: picking the entry already shown refills the subcategories too.
+    connect(
+        categoria, &QComboBox::activated, this, [this, &page]() { page.run(IntakeSubPage::kElegirCategoria, m_ui); });
     place(IntakeSubPage::kCategoria, categoria);
     auto* subcategoria = new QComboBox;
     subcategoria->setObjectName(prefix + QStringLiteral("SubcategoriaComboBox"));

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
 #include <QStyle>
@@ -32,25 +33,26 @@ struct ToolbarEntry
 {
     const char* hint;
     const char* objectName;
-    QStyle::StandardPixmap icon;
+    const char* themeIcon; // a freedesktop standard name
+    QStyle::StandardPixmap fallback; // where no icon theme is installed
 };
 
 // In their order on the toolbar; each opens a window of its own once that window exists.
 const ToolbarEntry kToolbar[] = {
-    { "Exportacion/Articulos/retroventa", "exportarAction", QStyle::SP_ArrowRight },
-    { "Plan Separe", "planSepareAction", QStyle::SP_FileDialogDetailedView },
-    { "Recibo  Caja Plan Separe", "reciboPlanAction", QStyle::SP_FileDialogContentsView },
-    { "Inventario/Categoria", "catalogoAction", QStyle::SP_DirIcon },
-    { "Ingreso Libre", "ingresoLibreAction", QStyle::SP_DialogYesButton },
-    { "CAJA DE OPERACIÓN DIARIA ", "cajaAction", QStyle::SP_DriveHDIcon },
-    { "Crear Usuario", "crearUsuarioAction", QStyle::SP_FileDialogNewFolder },
-    { "Gastos", "gastosAction", QStyle::SP_DialogNoButton },
-    { "vender a crédito\"", "creditoAction", QStyle::SP_FileIcon },
-    { "Recibo/Caja/Ventas a Credito", "reciboCajaAction", QStyle::SP_FileLinkIcon },
-    { "Exportacion/Cartera Castigada", "desechoAction", QStyle::SP_TrashIcon },
-    { "Reportes", "reportesAction", QStyle::SP_FileDialogListView },
-    { "Login/CajaM", "cajaMayorAction", QStyle::SP_DialogSaveButton },
-    { "Movimiento de Caja", "movimientoCajaAction", QStyle::SP_ComputerIcon },
+    { "Exportacion/Articulos/retroventa", "exportarAction", "document-send", QStyle::SP_ArrowRight },
+    { "Plan Separe", "planSepareAction", "appointment-new", QStyle::SP_FileDialogDetailedView },
+    { "Recibo  Caja Plan Separe", "reciboPlanAction", "appointment-soon", QStyle::SP_FileDialogContentsView },
+    { "Inventario/Categoria", "catalogoAction", "system-file-manager", QStyle::SP_DirIcon },
+    { "Ingreso Libre", "ingresoLibreAction", "list-add", QStyle::SP_DialogYesButton },
+    { "CAJA DE OPERACIÓN DIARIA ", "cajaAction", "accessories-calculator", QStyle::SP_DriveHDIcon },
+    { "Crear Usuario", "crearUsuarioAction", "contact-new", QStyle::SP_FileDialogNewFolder },
+    { "Gastos", "gastosAction", "list-remove", QStyle::SP_DialogNoButton },
+    { "vender a crédito\"", "creditoAction", "emblem-package", QStyle::SP_FileIcon },
+    { "Recibo/Caja/Ventas a Credito", "reciboCajaAction", "emblem-documents", QStyle::SP_FileLinkIcon },
+    { "Exportacion/Cartera Castigada", "desechoAction", "user-trash", QStyle::SP_TrashIcon },
+    { "Reportes", "reportesAction", "document-print-preview", QStyle::SP_FileDialogListView },
+    { "Login/CajaM", "cajaMayorAction", "security-high", QStyle::SP_DialogSaveButton },
+    { "Movimiento de Caja", "movimientoCajaAction", "network-transmit-receive", QStyle::SP_ComputerIcon },
 };
 
 struct Restriction
@@ -147,7 +149,9 @@ void MenuWindow::buildToolbar()
     toolbar->setIconSize(QSize(28, 28));
     for (const ToolbarEntry& entry : kToolbar) {
         const QString hint = QString::fromUtf8(entry.hint);
-        auto* action = toolbar->addAction(style()->standardIcon(entry.icon), hint);
+        const QIcon icon
+            = QIcon::fromTheme(QString::fromLatin1(entry.themeIcon), style()->standardIcon(entry.fallback));
+        auto* action = toolbar->addAction(icon, hint);
         action->setObjectName(QString::fromLatin1(entry.objectName));
         action->setToolTip(hint);
         action->setEnabled(false); // enabled by the window it opens, once that window exists

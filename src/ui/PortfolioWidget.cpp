@@ -139,10 +139,6 @@ PortfolioWidget::PortfolioWidget(Core& core, WidgetInteraction& ui, QWidget* par
     layout->addLayout(search);
     layout->addLayout(middle, 1);
     layout->addLayout(panels);
-
-    // Articles moved by the other pages leave or enter the portfolio.
-    connect(&core.custody(), &CustodyPage::articlesMoved, &m_page, &PortfolioPage::refresh);
-    connect(&core.exportPage(), &ExportPage::articlesMoved, &m_page, &PortfolioPage::refresh);
 }
 
 QWidget* PortfolioWidget::buildSalesPanel()

@@ -5,10 +5,14 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolBar>
 
 namespace {
@@ -43,6 +47,15 @@ void exportToPdf(QWidget* parent, const ReportDocument& report)
 
 } // namespace
 
+QRect previewGeometry(const QRect& available)
+{
+    // Room for the window manager's title bar and borders, which the geometry does not include.
+    const QMargins frame(8, 32, 8, 8);
+    const QRect inside = available.marginsRemoved(frame);
+    const QSize size = QSize(1000, 800).boundedTo(inside.size());
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, inside);
+}
+
 void showReportPreview(QWidget* parent, ReportPtr report)
 {
     if (!report)
@@ -58,12 +71,18 @@ void showReportPreview(QWidget* parent, ReportPtr report)
     // The dialog brings zoom, page setup and print; exporting goes next to them.
     if (QToolBar* toolBar = dialog.findChild<QToolBar*>()) {
         toolBar->addSeparator();
-        QAction* exportAction = toolBar->addAction(QStringLiteral("Exportar a PDF"));
+        QAction* exportAction = toolBar->addAction(QIcon::fromTheme(QStringLiteral("document-save-as"),
+                                                       dialog.style()->standardIcon(QStyle::SP_DialogSaveButton)),
+            QStringLiteral("Exportar a PDF"));
         exportAction->setObjectName(QStringLiteral("exportarPdfAction"));
         exportAction->setToolTip(QStringLiteral("Guardar el reporte como documento PDF"));
         QObject::connect(
             exportAction, &QAction::triggered, &dialog, [&dialog, report]() { exportToPdf(&dialog, *report); });
     }
-    dialog.resize(1000, 800);
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        dialog.setGeometry(previewGeometry(screen->availableGeometry()));
+    else
+        dialog.resize(1000, 800);
     dialog.exec();
 }

@@ -88,6 +88,23 @@ void TestLoginPage::signIn_data()
                                            << " clave123"
                                            << "Error password"
                                            << "Login:" << false;
+    // Rows saved without a password: an empty box signs nobody in.
+    QTest::newRow("empty stored password, empty typed") << "sinclave"
+                                                        << ""
+                                                        << "Error password"
+                                                        << "Login:" << false;
+    QTest::newRow("NULL stored password, empty typed") << "nulaclave"
+                                                       << ""
+                                                       << "Error password"
+                                                       << "Login:" << false;
+    QTest::newRow("hash of an empty password, empty typed") << "hashvacio"
+                                                            << ""
+                                                            << "Error password"
+                                                            << "Login:" << false;
+    QTest::newRow("empty typed for an administrator") << "gerente"
+                                                      << ""
+                                                      << "Error password"
+                                                      << "Login:" << false;
 }
 
 void TestLoginPage::signIn()
@@ -107,6 +124,14 @@ void TestLoginPage::signIn()
         QStringLiteral("Vendedor"));
     addUser(core.database(), QStringLiteral("1003"), QStringLiteral("jefazo"), QStringLiteral("clave789"),
         QStringLiteral("Admin"));
+    addUser(core.database(), QStringLiteral("1004"), QStringLiteral("sinclave"), QStringLiteral(""),
+        QStringLiteral("admin"), true);
+    addUser(core.database(), QStringLiteral("1005"), QStringLiteral("hashvacio"), QStringLiteral(""),
+        QStringLiteral("admin"));
+    Query(core.database(),
+        QStringLiteral("INSERT INTO USUARIO (CEDULA, EMPLEADO, USUARIO, PASSWORD, ROL) "
+                       "VALUES ('1006', 'Empleado 1006', 'nulaclave', NULL, 'admin')"))
+        .exec();
 
     LoginPage& page = core.loginPage();
     QSignalSpy signedIn(&page, &LoginPage::signedIn);

@@ -8,6 +8,7 @@ class TestPasswordHasher : public QObject
 private Q_SLOTS:
     void hashesAreSaltedAndVerifyExactly();
     void legacyValuesCompareAsTyped();
+    void emptyPasswordNeverMatches();
 };
 
 void TestPasswordHasher::hashesAreSaltedAndVerifyExactly()
@@ -28,6 +29,14 @@ void TestPasswordHasher::legacyValuesCompareAsTyped()
     QVERIFY(!PasswordHasher::isHashed(QStringLiteral("secreto1")));
     QVERIFY(PasswordHasher::verify(QStringLiteral("secreto1"), QStringLiteral("secreto1")));
     QVERIFY(!PasswordHasher::verify(QStringLiteral("secreto1"), QStringLiteral("secreto1 ")));
+}
+
+void TestPasswordHasher::emptyPasswordNeverMatches()
+{
+    QVERIFY(!PasswordHasher::verify(QString(), QString()));
+    QVERIFY(!PasswordHasher::verify(QStringLiteral(""), QStringLiteral("")));
+    QVERIFY(!PasswordHasher::verify(PasswordHasher::hash(QString(), 1000), QString()));
+    QVERIFY(!PasswordHasher::verify(QString(), QStringLiteral("x")));
 }
 
 QTEST_GUILESS_MAIN(TestPasswordHasher)

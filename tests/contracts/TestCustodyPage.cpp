@@ -1,5 +1,6 @@
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
+#include "app/Session.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/CustodyPage.h"
 #include "contracts/RetroventaPage.h"
@@ -30,6 +31,9 @@ struct Fixture
         , core(test.settings(), test.clock())
     {
         core.openDatabase();
+        // The page is the administrator's.
+        core.session().role = QStringLiteral("admin");
+        core.session().signedIn = true;
     }
 
     Database& db() { return core.database(); }

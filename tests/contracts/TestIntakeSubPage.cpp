@@ -111,6 +111,8 @@ private Q_SLOTS:
     void aFailedPostingLeavesNothingWritten();
     void eliminarRemovesTheContractSavedLast();
     void categoriesAndSubcategories();
+    void subcategoriesOfTheShownCategory_data();
+    void subcategoriesOfTheShownCategory();
     void printsTheContractJustSavedAndTheDayList();
 };
 
@@ -516,6 +518,46 @@ void TestIntakeSubPage::categoriesAndSubcategories()
     oro.selectRow(IntakeSubPage::kCategorias, 2);
     QCOMPARE(oro.list(IntakeSubPage::kSubcategorias).size(), 2);
     QCOMPARE(oro.field(IntakeSubPage::kCategoria), QStringLiteral("RELOJES"));
+}
+
+void TestIntakeSubPage::subcategoriesOfTheShownCategory_data()
+{
+    QTest::addColumn<bool>("addThroughThePage");
+    QTest::newRow("new subcategory") << true;
+    QTest::newRow("shown category chosen again") << false;
+}
+
+// The gold chooser shows its first category without the operator choosing it: a subcategory added to it
+// must still become choosable, without first choosing another category.
+void TestIntakeSubPage::subcategoriesOfTheShownCategory()
+{
+    QFETCH(bool, addThroughThePage);
+    Fixture f;
+    IntakeSubPage& oro = f.page(Kind::Oro);
+    QCOMPARE(oro.field(IntakeSubPage::kCategoria), QStringLiteral("ANILLOS"));
+    QVERIFY(oro.list(IntakeSubPage::kSubcategorias).isEmpty());
+    const int before = countRows(f.db(), QStringLiteral("CATEGORIA1"));
+
+    if (addThroughThePage) {
+        f.ui.queuePrompt(QStringLiteral("sello"));
+        f.ui.queuePrompt(QString());
+        QVERIFY(oro.run(QStringLiteral("NUEVA SUBCATEGORIA"), f.ui));
+    } else {
+        execSql(f.db(),
+            QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) SELECT ID, 'SELLO' FROM CATEGORIA "
+                           "WHERE CATEGORIA = 'ANILLOS' AND DES = 'ORO'"));
+        QVERIFY(oro.run(IntakeSubPage::kElegirCategoria, f.ui));
+    }
+    QCOMPARE(countRows(f.db(), QStringLiteral("CATEGORIA1")), before + 1);
+
+    const RowSet subcategories = oro.list(IntakeSubPage::kSubcategorias);
+    int sello = -1;
+    for (int row = 0; row < subcategories.size(); ++row)
+        if (toText(subcategories.value(row, QStringLiteral("SUBCATEGORIA"))) == QLatin1String("SELLO"))
+            sello = row;
+    QVERIFY(sello >= 0);
+    oro.selectRow(IntakeSubPage::kSubcategorias, sello);
+    QCOMPARE(oro.field(oro.subcategoriaLabel()), QStringLiteral("SELLO"));
 }
 
 namespace {

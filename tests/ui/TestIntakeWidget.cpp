@@ -1,5 +1,6 @@
 #include "app/Core.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/IntakeSubPage.h"
 #include "support/TestDatabase.h"
 #include "ui/IntakeWidget.h"
 #include "ui/WidgetInteraction.h"
@@ -15,6 +16,7 @@ class TestIntakeWidget : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void savesAGoldContractThroughThePage();
+    void choosingTheShownCategoryAgainListsItsSubcategories();
 };
 
 void TestIntakeWidget::savesAGoldContractThroughThePage()
@@ -67,6 +69,36 @@ void TestIntakeWidget::savesAGoldContractThroughThePage()
     QVERIFY(precio->text().isEmpty());
     QVERIFY(calcular->isEnabled());
     QVERIFY(!guardar->isEnabled());
+}
+
+void TestIntakeWidget::choosingTheShownCategoryAgainListsItsSubcategories()
+{
+    TestDatabase test(QDate(2026, 1, 15));
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    execSql(core.database(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
+
+    QWidget window;
+    WidgetInteraction ui(&window);
+    auto* intake = new IntakeWidget(core, ui, &window);
+    core.menu().activate();
+    core.menu().firstDisplay(ui);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The only category is shown from the start; a subcategory is added to it afterwards.
+    auto* categoria = intake->findChild<QComboBox*>(QStringLiteral("oroCategoriaComboBox"));
+    auto* subcategoria = intake->findChild<QComboBox*>(QStringLiteral("oroSubcategoriaComboBox"));
+    QCOMPARE(categoria->currentText(), QStringLiteral("ANILLOS"));
+    QCOMPARE(subcategoria->count(), 0);
+    execSql(
+        core.database(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (1, 'ORO 18K')"));
+
+    // The operator picks the same entry again: its subcategories come, and the first one can be picked.
+    Q_EMIT categoria->activated(0);
+    QCOMPARE(subcategoria->count(), 1);
+    Q_EMIT subcategoria->activated(0);
+    QCOMPARE(core.intakeOro().field(core.intakeOro().subcategoriaLabel()), QStringLiteral("ORO 18K"));
 }
 
 QTEST_MAIN(TestIntakeWidget)

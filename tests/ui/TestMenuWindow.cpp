@@ -2,10 +2,14 @@
 #include "db/Query.h"
 #include "support/TestDatabase.h"
 #include "ui/MenuWindow.h"
+#include "ui/Style.h"
 #include "ui/WidgetInteraction.h"
 
+#include <QAction>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 
 class TestMenuWindow : public QObject
@@ -15,6 +19,7 @@ private Q_SLOTS:
     void scalesTo1280x1024();
     void warnsAboutOldDelinquentRowsAndCleansUpOnClose();
     void fitsA1024x768Screen();
+    void toolbarPicturesComeFromTheIconTheme();
 };
 
 void TestMenuWindow::scalesTo1280x1024()
@@ -69,6 +74,57 @@ void TestMenuWindow::fitsA1024x768Screen()
     MenuWindow menu(core);
     QVERIFY(menu.minimumSizeHint().width() <= 1024);
     QVERIFY(menu.minimumSizeHint().height() <= 768);
+}
+
+namespace {
+// How much of a picture shows: the sum of its pixels' opacity.
+double ink(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += image.pixelColor(x, y).alphaF();
+    return sum;
+}
+} // namespace
+
+void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
+{
+    applyAmethystStyle(*qApp);
+    applyIconTheme();
+    if (!QIcon::hasThemeIcon(QStringLiteral("document-send")))
+        QSKIP("the Adwaita icon theme is not installed (scripts/install-deps installs it)");
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    MenuWindow menu(core);
+    auto* toolbar = menu.findChild<QToolBar*>(QStringLiteral("menuToolBar"));
+    QVERIFY(toolbar);
+
+    QSet<QString> names;
+    QSet<QByteArray> pictures;
+    int entries = 0;
+    for (QAction* action : toolbar->actions()) {
+        if (action->objectName().isEmpty())
+            continue; // the spacer and the date
+        ++entries;
+        // The hint is the entry's own text, as before.
+        QCOMPARE(action->toolTip(), action->text());
+        QVERIFY2(!action->icon().name().isEmpty(), qPrintable(action->text()));
+        names.insert(action->icon().name());
+        const QImage normal = action->icon().pixmap(28, QIcon::Normal).toImage();
+        QVERIFY2(!normal.isNull(), qPrintable(action->text()));
+        pictures.insert(QByteArray(reinterpret_cast<const char*>(normal.constBits()), normal.sizeInBytes()));
+        // A disabled entry is drawn greyed out and faded, plainly unlike an enabled one.
+        const QImage disabled
+            = action->icon().pixmap(28, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(disabled != normal, qPrintable(action->text()));
+        QVERIFY2(ink(disabled) < 0.5 * ink(normal), qPrintable(action->text()));
+    }
+    QCOMPARE(entries, 14);
+    QCOMPARE(names.size(), entries); // every entry its own picture
+    QCOMPARE(pictures.size(), entries);
+    QVERIFY(menu.toolbarAction(QStringLiteral("Reportes")));
 }
 
 QTEST_MAIN(TestMenuWindow)
