@@ -184,6 +184,7 @@ void Database::open()
         return;
     if (!db.open())
         throw engineError(m_settings.path, db.lastError().text());
+    ++m_attachments;
     m_fresh = true;
 }
 

@@ -31,6 +31,8 @@ public:
     // Every statement notes itself; the start-up check marks the connection fresh once it is done.
     void noteStatement() { m_fresh = false; }
     void markFresh() { m_fresh = true; }
+    // How many times this connection attached to the database (start-up attaches once).
+    int attachments() const { return m_attachments; }
 
     QSqlDatabase handle() const;
     const DatabaseSettings& settings() const { return m_settings; }
@@ -70,6 +72,7 @@ private:
     quint64 m_transactionSerial = 0;
     bool m_inTransaction = false;
     bool m_fresh = false;
+    int m_attachments = 0;
     DatabaseSettings m_settings;
     QString m_connectionName;
 };

@@ -120,6 +120,10 @@ void Application::start()
             (*open)(modal);
     });
 
+    // The windows loaded their lists in full: no cursor is left open, so the login window's first show
+    // keeps this connection instead of attaching a second time.
+    m_core->database().markFresh();
+
     connect(&m_core->loginPage(), &LoginPage::signedIn, this, &Application::onSignedIn);
     connect(m_menu.get(), &MenuWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
