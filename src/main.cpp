@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
@@ -15,6 +16,14 @@ int main(int argc, char* argv[])
         return 1;
     }
 #endif
-    QApplication app(argc, argv);
-    return runValmora(app);
+    ValmoraApplication app(argc, argv);
+    try {
+        return runValmora(app);
+    } catch (...) {
+        // Past the event loop (settings, the instance guard): the message, and a non-zero exit.
+        const QString text = ValmoraApplication::describe(std::current_exception());
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        QMessageBox::critical(nullptr, QStringLiteral("Valmora"), text);
+        return 1;
+    }
 }

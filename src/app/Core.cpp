@@ -13,6 +13,7 @@
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
+#include "db/SchemaUpgrade.h"
 #include "inventory/InventoryEvents.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
@@ -146,6 +147,14 @@ void Core::openDatabase()
     if (Database::isLocal(db.path) && !QFileInfo::exists(db.path))
         Database::createFile(db);
     m_db.open();
+    try {
+        SchemaUpgrade::prepare(m_db);
+    } catch (...) {
+        m_db.close(); // a file that cannot be used is never left open for the pages
+        throw;
+    }
+    // One attachment for the whole start: the check's statements are done, no cursor is left open.
+    m_db.markFresh();
 }
 
 Page* Core::page(const QString& window, const QString& caption) const

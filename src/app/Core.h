@@ -37,7 +37,7 @@ public:
     Core& operator=(const Core&) = delete;
 
     // Opens the database, creating the file with the schema when the configured local file does not
-    // exist yet. Throws DbError.
+    // exist yet, and checks it (a shop's existing file is brought up to date first). Throws DbError.
     void openDatabase();
 
     Settings& settings() { return m_settings; }

@@ -32,3 +32,14 @@ public:
     {
     }
 };
+
+// A script (or a test) asked a page for a field, list, picture or operation it does not have, or for an
+// operation that is disabled: the script's fault, reported to the script, never shown as the program's.
+class ScriptError : public std::runtime_error
+{
+public:
+    explicit ScriptError(const QString& message)
+        : std::runtime_error(message.toStdString())
+    {
+    }
+};

@@ -1,5 +1,6 @@
 #include "app/Page.h"
 
+#include "app/Errors.h"
 #include "app/Interaction.h"
 #include "db/DbError.h"
 
@@ -16,7 +17,7 @@ QString Page::field(const QString& label) const
 {
     const auto it = m_fields.constFind(label);
     if (it == m_fields.constEnd())
-        throw std::invalid_argument(QStringLiteral("campo desconocido: %1").arg(label).toStdString());
+        throw ScriptError(QStringLiteral("campo desconocido: %1").arg(label));
     return *it;
 }
 
@@ -24,7 +25,7 @@ void Page::setField(const QString& label, const QString& value)
 {
     auto it = m_fields.find(label);
     if (it == m_fields.end())
-        throw std::invalid_argument(QStringLiteral("campo desconocido: %1").arg(label).toStdString());
+        throw ScriptError(QStringLiteral("campo desconocido: %1").arg(label));
     if (*it == value)
         return;
     *it = value;
@@ -36,7 +37,7 @@ QByteArray Page::picture(const QString& name) const { return m_pictures.value(na
 void Page::setPicture(const QString& name, const QByteArray& bytes)
 {
     if (!m_pictures.contains(name))
-        throw std::invalid_argument(QStringLiteral("imagen desconocida: %1").arg(name).toStdString());
+        throw ScriptError(QStringLiteral("imagen desconocida: %1").arg(name));
     m_pictures[name] = bytes;
     Q_EMIT pictureChanged(name);
 }
@@ -46,7 +47,7 @@ RowSet Page::list(const QString& name) const { return m_lists.value(name); }
 void Page::setList(const QString& name, RowSet rows)
 {
     if (!m_lists.contains(name))
-        throw std::invalid_argument(QStringLiteral("lista desconocida: %1").arg(name).toStdString());
+        throw ScriptError(QStringLiteral("lista desconocida: %1").arg(name));
     const int count = rows.size();
     m_lists[name] = std::move(rows);
     if (m_selection.value(name, -1) >= count)
@@ -59,9 +60,9 @@ int Page::selectedRow(const QString& name) const { return m_selection.value(name
 void Page::selectRow(const QString& name, int row)
 {
     if (!m_lists.contains(name))
-        throw std::invalid_argument(QStringLiteral("lista desconocida: %1").arg(name).toStdString());
+        throw ScriptError(QStringLiteral("lista desconocida: %1").arg(name));
     if (row < -1 || row >= m_lists.value(name).size())
-        throw std::out_of_range(QStringLiteral("fila %1 fuera de la lista %2").arg(row).arg(name).toStdString());
+        throw ScriptError(QStringLiteral("fila %1 fuera de la lista %2").arg(row).arg(name));
     if (m_selection.value(name, -1) == row)
         return;
     m_selection[name] = row;
@@ -87,19 +88,20 @@ bool Page::run(const QString& operation, Interaction& ui)
 {
     const auto it = m_operations.constFind(operation);
     if (it == m_operations.constEnd())
-        throw std::invalid_argument(QStringLiteral("operación desconocida: %1").arg(operation).toStdString());
+        throw ScriptError(QStringLiteral("operación desconocida: %1").arg(operation));
     const Operation op = *it;
     if (!op.enabled)
-        throw std::invalid_argument(QStringLiteral("operación deshabilitada: %1").arg(operation).toStdString());
+        throw ScriptError(QStringLiteral("operación deshabilitada: %1").arg(operation));
     try {
         op.body(ui);
         return true;
     } catch (const DbError& e) {
         ui.error(op.errorPrefix + e.text());
-    } catch (const std::invalid_argument&) {
-        throw; // a script naming something that does not exist is the script's fault
     } catch (const std::exception& e) {
+        // Whatever an operation throws ends the operation, never the program.
         ui.error(op.errorPrefix + QString::fromStdString(e.what()));
+    } catch (...) {
+        ui.error(op.errorPrefix + QStringLiteral("Error inesperado: la operación se detuvo sin terminar."));
     }
     return false;
 }

@@ -43,8 +43,9 @@ public:
     bool isEnabled(const QString& operation) const;
     void setEnabled(const QString& operation, bool enabled);
 
-    // Runs one operation. Expected refusals are messages the operation shows itself; anything thrown
-    // is shown as an error (after the operation's fixed prefix, if it has one). False when it threw.
+    // Runs one operation. Expected refusals are messages the operation shows itself; anything the
+    // operation throws is shown as an error (after its fixed prefix, if it has one) and gives false.
+    // Throws ScriptError, before running anything, for an operation the page lacks or has disabled.
     bool run(const QString& operation, Interaction& ui);
 
 Q_SIGNALS:

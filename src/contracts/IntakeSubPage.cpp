@@ -32,11 +32,11 @@ const QString kInsertContract = QStringLiteral(
     "INSERT INTO RETROVENTA (REGISTRO, PLAZO, TAZA, CEDULA, NOMBRES, CATEGORIA, TIPO, DESCRIPCION, DES, REFERENCIA, "
     "CUALIDA, PESO, MARCA, PLACA, COLOR, CILINDRO, MOTOR, CHASI, MODELO, SERVICIO, PROPIEDAD, TVEHICULO, "
     "CONBUSTIBLE, CARROSERIA, CAPITAL, CAP, EVALUO, GANACIA, PRESTAMO, FECHA, FECHAI, FECHAF, FECHAGRACIA, PAGO, "
-    "MES, ANO, FOTO) "
+    "MES, ANO, FOTO, ACTIVO) "
     "VALUES (:registro, :plazo, :taza, :cedula, :nombres, :categoria, :tipo, :descripcion, :des, :referencia, "
     ":cualida, :peso, :marca, :placa, :color, :cilindro, :motor, :chasi, :modelo, :servicio, :propiedad, "
     ":tvehiculo, :conbustible, :carroseria, :capital, :cap, :evaluo, :ganacia, :prestamo, :fecha, :fechai, "
-    ":fechaf, :fechagracia, 'n', :mes, :ano, :foto)");
+    ":fechaf, :fechagracia, 'n', :mes, :ano, :foto, TRUE)");
 
 bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
 {

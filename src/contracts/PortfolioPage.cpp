@@ -40,9 +40,9 @@ const QString kInsertArticle = QStringLiteral(
 const QString kContractExists = QStringLiteral("SELECT 1 FROM retroventa WHERE registro = :registro");
 const QString kInsertContract = QStringLiteral(
     "INSERT INTO RETROVENTA (REGISTRO, CEDULA, NOMBRES, DESCRIPCION, DES, CAPITAL, CAP, PAGO, EVALUO, PRESTAMO, "
-    "FECHAI, FECHA, FECHAGRACIA, MES, ANO, TIPO, CATEGORIA, FOTO) "
+    "FECHAI, FECHA, FECHAGRACIA, MES, ANO, TIPO, CATEGORIA, FOTO, ACTIVO) "
     "VALUES (:registro, :cedula, :nombres, :descripcion, :descripcion, :capital, :capital, 'n', :evaluo, :prestamo, "
-    ":fechai, :fechai, :fechagracia, :mes, :ano, :tipo, :categoria, :foto)");
+    ":fechai, :fechai, :fechagracia, :mes, :ano, :tipo, :categoria, :foto, TRUE)");
 const QString kDeleteRow = QStringLiteral("delete from cartera where idreg = :idreg");
 
 const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");

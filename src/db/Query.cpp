@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/EngineErrors.h"
 
 #include <QSqlError>
 
@@ -12,8 +13,9 @@ Query::Query(Database& db, const QString& sql)
     , m_sql(sql)
 {
     m_query.setForwardOnly(true);
+    db.noteStatement();
     if (!m_query.prepare(sql))
-        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw engineError(db.settings().path, m_query.lastError().text(), sql);
 }
 
 Query& Query::bind(const QString& name, const QVariant& value)
@@ -28,11 +30,19 @@ Query& Query::exec()
         throw DbError(
             QStringLiteral("Sentencia preparada fuera de la transacción en curso [") + m_sql + QLatin1Char(']'));
     if (!m_query.exec())
-        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + m_sql + QLatin1Char(']'));
+        throw engineError(m_db.settings().path, m_query.lastError().text(), m_sql);
     return *this;
 }
 
-bool Query::next() { return m_query.next(); }
+bool Query::next()
+{
+    if (m_query.next())
+        return true;
+    // The end of the rows, or a fetch the engine refused (a conflict, a damaged page).
+    if (m_query.lastError().type() != QSqlError::NoError)
+        throw engineError(m_db.settings().path, m_query.lastError().text(), m_sql);
+    return false;
+}
 
 QVariant Query::value(int index) const { return m_query.value(index); }
 
@@ -42,9 +52,10 @@ int Query::numRowsAffected() const { return m_query.numRowsAffected(); }
 
 void Query::execDirect(Database& db, const QString& sql)
 {
+    db.noteStatement();
     QSqlQuery query(db.handle());
     if (!query.exec(sql))
-        throw DbError(query.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        throw engineError(db.settings().path, query.lastError().text(), sql);
 }
 
 qint32 toInt32(const QVariant& value)

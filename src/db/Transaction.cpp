@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/EngineErrors.h"
 
 #include <QSqlError>
 
@@ -10,7 +11,7 @@ Transaction::Transaction(Database& db)
 {
     QSqlDatabase handle = m_db.handle();
     if (!handle.transaction())
-        throw DbError(QStringLiteral("No se pudo iniciar la transacción: ") + handle.lastError().text());
+        throw engineError(m_db.settings().path, handle.lastError().text(), QStringLiteral("(inicio de transacción)"));
     m_db.beginTransactionMark();
     m_open = true;
 }
@@ -27,7 +28,8 @@ void Transaction::commit()
 {
     QSqlDatabase handle = m_db.handle();
     if (!handle.commit())
-        throw DbError(QStringLiteral("No se pudo confirmar la transacción: ") + handle.lastError().text());
+        throw engineError(
+            m_db.settings().path, handle.lastError().text(), QStringLiteral("(confirmación de transacción)"));
     m_db.endTransactionMark();
     m_open = false;
 }

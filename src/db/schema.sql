@@ -419,3 +419,15 @@ CREATE TABLE PENDIENTESUBIDA (
     SUBIDO      BOOLEAN DEFAULT FALSE
 );
 CREATE DESCENDING INDEX IX_PENDIENTESUBIDA_ID_DESC ON PENDIENTESUBIDA (ID);
+
+-- ---------------------------------------------------------------------------------------------------
+-- The program's own tables. A shop's existing database gets them, with every index above and every
+-- column widened to the size declared here, the first time this program opens it.
+-- ---------------------------------------------------------------------------------------------------
+
+-- Which schema built the file: one row, written last when a file is created or brought up to date.
+CREATE TABLE VERSIONESQUEMA (
+    VERSION     INTEGER NOT NULL,
+    HUELLA      VARCHAR(64),
+    FECHA       TIMESTAMP
+);

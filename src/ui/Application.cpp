@@ -30,6 +30,37 @@
 #include <QScreen>
 #include <functional>
 
+ValmoraApplication::ValmoraApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}
+
+QString ValmoraApplication::describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("Error inesperado: la operación se detuvo sin terminar.");
+    }
+}
+
+bool ValmoraApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString text = describe(std::current_exception());
+        // Shown once the event that failed has unwound; the message box runs its own loop.
+        QMetaObject::invokeMethod(
+            this, [text]() { QMessageBox::critical(nullptr, QStringLiteral("Valmora"), text); }, Qt::QueuedConnection);
+        return false;
+    }
+}
+
 Application::Application(Settings& settings, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_core(std::make_unique<Core>(settings, clock))
@@ -90,6 +121,10 @@ void Application::start()
             (*open)(modal);
     });
 
+    // The windows loaded their lists in full: no cursor is left open, so the login window's first show
+    // keeps this connection instead of attaching a second time.
+    m_core->database().markFresh();
+
     connect(&m_core->loginPage(), &LoginPage::signedIn, this, &Application::onSignedIn);
     connect(m_menu.get(), &MenuWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
@@ -126,8 +161,9 @@ int runValmora(QApplication& app)
     Application application(settings, clock);
     try {
         application.start();
-    } catch (const DbError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Valmora"), e.text());
+    } catch (...) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Valmora"), ValmoraApplication::describe(std::current_exception()));
         return 1;
     }
     application.show();

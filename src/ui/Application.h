@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QObject>
 #include <memory>
 
@@ -8,7 +9,17 @@ class Core;
 class LoginWindow;
 class MenuWindow;
 class Settings;
-class QApplication;
+
+// The window edge: an exception that escapes a slot, a timer or an event handler is shown to the operator
+// in a message box, and the program goes on instead of aborting.
+class ValmoraApplication : public QApplication
+{
+public:
+    ValmoraApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    // The text shown for an escaped exception (also the core of the box shown at start-up).
+    static QString describe(const std::exception_ptr& error);
+};
 
 // Start-up wiring: settings → database → session → windows, in their fixed order.
 class Application : public QObject
@@ -19,6 +30,7 @@ public:
     ~Application() override;
 
     // Creates the windows and opens the database; throws DbError when the database can't be opened.
+    // Attaches to the database once: the login window's first show keeps that connection.
     void start();
     // Shows the login window, the application's main window.
     void show();

@@ -32,12 +32,14 @@ void printLine(const QJsonObject& object)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int fail(const QString& message)
 {
-    QCoreApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Valmora"));
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+int runCli(const QCoreApplication& app)
+{
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
@@ -48,12 +50,7 @@ int main(int argc, char* argv[])
             return usage();
         DatabaseSettings db = settings.database();
         db.path = args.at(1);
-        try {
-            Database::createFile(db);
-        } catch (const DbError& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-            return 1;
-        }
+        Database::createFile(db);
         return 0;
     }
     if (args.at(0) != QLatin1String("run"))
@@ -100,12 +97,7 @@ int main(int argc, char* argv[])
     }
     FixedClock clock(now);
     Core core(settings, clock);
-    try {
-        core.openDatabase();
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
-        return 1;
-    }
+    core.openDatabase();
     ScriptRunner runner(core);
     if (!user.isEmpty()) {
         QString error;
@@ -122,4 +114,22 @@ int main(int argc, char* argv[])
         printLine(result);
     }
     return failures == 0 ? 0 : 3;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Valmora"));
+    // Every failure ends with its message and a non-zero exit, never with an abort.
+    try {
+        return runCli(app);
+    } catch (const DbError& e) {
+        return fail(e.text());
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("Error: ") + QString::fromStdString(e.what()));
+    } catch (...) {
+        return fail(QStringLiteral("Error inesperado: el programa se detuvo sin terminar."));
+    }
 }

@@ -1,0 +1,311 @@
+#include "access/LoginPage.h"
+#include "app/Core.h"
+#include "app/ScriptedInteraction.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "db/SchemaUpgrade.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+DatabaseSettings settingsFor(const QString& path)
+{
+    return DatabaseSettings { path, QStringLiteral("SYSDBA"), QStringLiteral("quillbeck") };
+}
+
+QStringList shopStatements()
+{
+    // Next to this source: found from the source path, or from the test program in build/tests.
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../../tests/db/shop-schema.sql");
+    if (!QFileInfo::exists(path))
+        path = QFINDTESTDATA("shop-schema.sql");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("shop-schema.sql not found");
+    return Schema::split(QString::fromUtf8(file.readAll()));
+}
+
+// A shop's file: the data model's plain tables, built by another program, with a few rows of its own.
+QString makeShopFile(const QString& dir, const QStringList& statements = shopStatements())
+{
+    const QString path = QDir(dir).filePath(QStringLiteral("VA.FDB"));
+    Database::createFileFrom(settingsFor(path), statements);
+    return path;
+}
+
+int scalar(Database& db, const QString& sql)
+{
+    Query query(db, sql);
+    query.exec();
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+int charLength(Database& db, const QString& table, const QString& column)
+{
+    Query query(db,
+        QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                       "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = :t "
+                       "AND rf.RDB$FIELD_NAME = :c"));
+    query.bind(QStringLiteral("t"), table).bind(QStringLiteral("c"), column).exec();
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+bool hasIndex(Database& db, const QString& name)
+{
+    Query query(db, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :n"));
+    query.bind(QStringLiteral("n"), name).exec();
+    return query.next();
+}
+
+bool hasTable(Database& db, const QString& name)
+{
+    Query query(db, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :n"));
+    query.bind(QStringLiteral("n"), name).exec();
+    return query.next();
+}
+
+// Stands in for the first start: create the file when it is missing, open it, check it.
+void startOn(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        Database::createFile(settingsFor(path));
+    Database db(settingsFor(path), QStringLiteral("start"));
+    db.open();
+    SchemaUpgrade::prepare(db);
+}
+
+} // namespace
+
+class TestSchemaUpgrade : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void shopFileIsCopiedAndBroughtUpToDate();
+    void shopUserSignsInAndHisPasswordIsHashed();
+    void incompleteFileIsRefused_data();
+    void incompleteFileIsRefused();
+    void newerSchemaIsRefused();
+    void whatSchemaSqlAddsLaterIsMadeAtOpening();
+    void createdFileHasForcedWritesAndItsVersion();
+    void interruptedCreationNeverLeavesABrokenFile_data();
+    void interruptedCreationNeverLeavesABrokenFile();
+};
+
+void TestSchemaUpgrade::shopFileIsCopiedAndBroughtUpToDate()
+{
+    QTemporaryDir dir;
+    const QString path = makeShopFile(dir.path());
+    {
+        Database shop(settingsFor(path), QStringLiteral("shop"));
+        shop.open();
+        Query(shop, QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345', 'Ana Peña')")).exec();
+        Query(shop, QStringLiteral("INSERT INTO AUX (ID, REG) VALUES (7, 1)")).exec();
+    }
+
+    Database db(settingsFor(path), QStringLiteral("upgraded"));
+    db.open();
+    const SchemaUpgrade::Outcome outcome = SchemaUpgrade::prepare(db);
+    QVERIFY(outcome.upgraded);
+
+    // The copy next to the file is the shop's file as it was.
+    QVERIFY(QFileInfo(outcome.backupPath).absolutePath() == QFileInfo(path).absolutePath());
+    {
+        Database backup(settingsFor(outcome.backupPath), QStringLiteral("backup"));
+        backup.open();
+        QVERIFY(!hasTable(backup, QStringLiteral("VERSIONESQUEMA")));
+        QCOMPARE(charLength(backup, QStringLiteral("USUARIO"), QStringLiteral("PASSWORD")), 20);
+    }
+
+    // What the program writes fits; what it relies on is there; the shop's rows are kept.
+    QCOMPARE(charLength(db, QStringLiteral("USUARIO"), QStringLiteral("PASSWORD")), 255);
+    QCOMPARE(charLength(db, QStringLiteral("CLIENTE"), QStringLiteral("NOMBRES")), 200);
+    QCOMPARE(charLength(db, QStringLiteral("RETROVENTA"), QStringLiteral("DESCRIPCION")), 1000);
+    Query(db, QStringLiteral("INSERT INTO PLANSEPARE (ID, CLIENTEID) VALUES (1, 3012345678)")).exec();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM PLANSEPARE WHERE CLIENTEID = 3012345678")), 1);
+    Query(db, QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, PESO) VALUES (1, 12.125)")).exec();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM RETROVENTA WHERE PESO = 12.125 AND ACTIVO")), 1);
+    for (const char* index : { "IX_RETROVENTA_REGISTRO_DESC", "IX_ABONOS_FECHA", "IX_BALANCE_N_REFERENCIA" })
+        QVERIFY2(hasIndex(db, QString::fromLatin1(index)), index);
+    // Keys the database fills: the shop's own trigger stays, a key nothing filled gets one.
+    Query(db, QStringLiteral("INSERT INTO BALANCE (N) VALUES (1)")).exec();
+    Query(db, QStringLiteral("INSERT INTO AUX (REG) VALUES (2)")).exec();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT ID FROM AUX WHERE REG = 2")), 8);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM BALANCE WHERE ID IS NOT NULL")), 1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOMBRES = 'Ana Peña'")), 1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT VERSION FROM VERSIONESQUEMA")), Schema::kVersion);
+
+    // The next opening finds the version row and changes nothing.
+    QVERIFY(!SchemaUpgrade::prepare(db).upgraded);
+}
+
+void TestSchemaUpgrade::shopUserSignsInAndHisPasswordIsHashed()
+{
+    QTemporaryDir dir;
+    const QString path = makeShopFile(dir.path());
+    {
+        Database shop(settingsFor(path), QStringLiteral("shop"));
+        shop.open();
+        Query(shop,
+            QStringLiteral("INSERT INTO USUARIO (CEDULA, EMPLEADO, USUARIO, PASSWORD, ROL) "
+                           "VALUES ('1001', 'Gerente', 'gerente', 'clave123', 'admin')"))
+            .exec();
+    }
+    TestDatabase test; // settings and clock only
+    test.settings().setValue(QStringLiteral("database/path"), path);
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    LoginPage& page = core.loginPage();
+    page.setField(LoginPage::kUsuario, QStringLiteral("gerente"));
+    page.setField(LoginPage::kPassword, QStringLiteral("clave123"));
+    ScriptedInteraction ui;
+    QVERIFY(page.run(LoginPage::kIngresar, ui));
+    QCOMPARE(ui.errors(), QStringList());
+    QVERIFY(core.session().signedIn);
+    Query stored(core.database(), QStringLiteral("SELECT PASSWORD FROM USUARIO WHERE CEDULA = '1001'"));
+    stored.exec();
+    QVERIFY(stored.next());
+    QVERIFY(stored.value(0).toString() != QLatin1String("clave123"));
+}
+
+void TestSchemaUpgrade::incompleteFileIsRefused_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("missing");
+    const QStringList shop = shopStatements();
+    QStringList noRetroventa;
+    for (const QString& s : shop) {
+        if (!s.startsWith(QLatin1String("CREATE TABLE RETROVENTA")))
+            noRetroventa << s;
+    }
+    QTest::newRow("a table missing") << noRetroventa << QStringLiteral("RETROVENTA");
+    QTest::newRow("a column missing") << (QStringList(shop) << QStringLiteral("ALTER TABLE RETROVENTA DROP ACTIVO"))
+                                      << QStringLiteral("RETROVENTA.ACTIVO");
+    QTest::newRow("a computed column missing")
+        << (QStringList(shop) << QStringLiteral("ALTER TABLE CARTERA DROP DIAS")) << QStringLiteral("CARTERA.DIAS");
+    QTest::newRow("an empty database") << QStringList() << QStringLiteral("CLIENTE");
+}
+
+void TestSchemaUpgrade::incompleteFileIsRefused()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, missing);
+    QTemporaryDir dir;
+    const QString path = makeShopFile(dir.path(), statements);
+    Database db(settingsFor(path), QStringLiteral("incomplete"));
+    db.open();
+    try {
+        SchemaUpgrade::prepare(db);
+        QFAIL("an incomplete file was accepted");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbErrorKind::Schema);
+        QVERIFY2(e.text().contains(QStringLiteral("está incompleta")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(missing), qPrintable(e.text()));
+    }
+    // Nothing was added to it, and no copy was needed.
+    QVERIFY(!hasTable(db, QStringLiteral("VERSIONESQUEMA")));
+    QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("*.FDB") }), QStringList { QStringLiteral("VA.FDB") });
+}
+
+void TestSchemaUpgrade::newerSchemaIsRefused()
+{
+    TestDatabase test;
+    Query(test.db(), QStringLiteral("UPDATE VERSIONESQUEMA SET VERSION = VERSION + 1")).exec();
+    try {
+        SchemaUpgrade::prepare(test.db());
+        QFAIL("a newer schema was accepted");
+    } catch (const DbError& e) {
+        QCOMPARE(e.kind(), DbErrorKind::Schema);
+        QVERIFY2(e.text().contains(QStringLiteral("más reciente")), qPrintable(e.text()));
+    }
+}
+
+void TestSchemaUpgrade::whatSchemaSqlAddsLaterIsMadeAtOpening()
+{
+    // A file of this program built before schema.sql declared an index and a column of the program's own:
+    // its version row carries the older schema's digest.
+    TestDatabase test;
+    Database& db = test.db();
+    Query::execDirect(db, QStringLiteral("DROP INDEX IX_ABONOS_FECHA"));
+    Query::execDirect(db, QStringLiteral("ALTER TABLE VERSIONESQUEMA DROP FECHA"));
+    Query::execDirect(db, QStringLiteral("CREATE TABLE OTRA (ID INTEGER)"));
+    Query(db, QStringLiteral("UPDATE VERSIONESQUEMA SET HUELLA = 'anterior'")).exec();
+
+    const SchemaUpgrade::Outcome outcome = SchemaUpgrade::prepare(db);
+    QVERIFY(outcome.upgraded);
+    QVERIFY(!outcome.backupPath.isEmpty());
+    QVERIFY(hasIndex(db, QStringLiteral("IX_ABONOS_FECHA")));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM VERSIONESQUEMA WHERE FECHA IS NOT NULL")), 1);
+    QVERIFY(hasTable(db, QStringLiteral("OTRA"))); // what the program does not know is left alone
+    Query digest(db, QStringLiteral("SELECT HUELLA FROM VERSIONESQUEMA"));
+    digest.exec();
+    QVERIFY(digest.next());
+    QCOMPARE(digest.value(0).toString(), Schema::fingerprint());
+}
+
+void TestSchemaUpgrade::createdFileHasForcedWritesAndItsVersion()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VA.FDB"));
+    Database::createFile(settingsFor(path));
+    QVERIFY(!QFileInfo::exists(Database::creationPath(path)));
+    Database db(settingsFor(path), QStringLiteral("created"));
+    db.open();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE")), 1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT VERSION FROM VERSIONESQUEMA")), Schema::kVersion);
+    QVERIFY(!SchemaUpgrade::prepare(db).upgraded);
+}
+
+void TestSchemaUpgrade::interruptedCreationNeverLeavesABrokenFile_data()
+{
+    QTest::addColumn<QString>("stage");
+    for (const char* stage : { "archivo", "sentencia 1", "sentencia 40", "esquema", "version", "escrituras" })
+        QTest::newRow(stage) << QString::fromLatin1(stage);
+}
+
+void TestSchemaUpgrade::interruptedCreationNeverLeavesABrokenFile()
+{
+    QFETCH(QString, stage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("VA.FDB"));
+
+    // The first start, killed at this stage of the creation.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--crear-y-morir"), path, stage });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(!QFileInfo::exists(path), "a half-built file took the database's name");
+
+    // The next start creates the file again and opens it.
+    startOn(path);
+    Database db(settingsFor(path), QStringLiteral("after"));
+    db.open();
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM RETROVENTA")), 0);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT VERSION FROM VERSIONESQUEMA")), Schema::kVersion);
+    QVERIFY(!QFileInfo::exists(Database::creationPath(path)));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--crear-y-morir") == 0) {
+        QCoreApplication app(argc, argv);
+        const QString stage = QString::fromLocal8Bit(argv[3]);
+        Database::createFile(settingsFor(QString::fromLocal8Bit(argv[2])), [&stage](const QString& reached) {
+            if (reached == stage)
+                std::raise(SIGKILL);
+        });
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestSchemaUpgrade test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "TestSchemaUpgrade.moc"
