@@ -169,7 +169,7 @@ void AdditionsPage::SeleccionarContratoAdicion(Interaction& ui)
 
 void AdditionsPage::GuardarAdicion(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     if (blankOrZero(field(kPrecioCompra)) || blankOrZero(field(kAdicion))) {
         ui.message(QStringLiteral("Dbe digitar el Valor Adicionar o Seleccionar el Registro"));
         return;

@@ -198,7 +198,7 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     const qint32 registro = readInteger(field(kRegistro));
     const qint32 capital = readAmount(field(kPrecioCompra));
     const qint32 venta = readAmount(field(kPrecioVenta));
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
     {

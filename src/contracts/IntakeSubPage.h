@@ -3,7 +3,9 @@
 #include "app/Page.h"
 #include "db/Ledger.h"
 
+#include <QDate>
 #include <functional>
+#include <optional>
 
 class RetroventaPage;
 
@@ -30,6 +32,10 @@ public:
     static inline const QString kCargarFoto = QStringLiteral("Cargar foto");
     static inline const QString kNuevaCategoria = QStringLiteral("NUEVA CATEGORIA");
     static inline const QString kImprimir = QStringLiteral("Imprimir");
+    // A save refused because the price, term or rate changed after the figures were computed.
+    static inline const QString kCalcularDeNuevo
+        = QStringLiteral("El precio, el plazo o la prórroga cambiaron después de Calcular. Presione Calcular para ver "
+                         "las cifras nuevas y luego Guardar.");
 
     // Gold
     static inline const QString kDescripcion = QStringLiteral("Descripcion:");
@@ -88,6 +94,18 @@ private:
     QString chosenCategory() const;
     int chosenCategoryId() const;
     void resetAfterSave(Interaction& ui);
+    // An entry the computation read has changed: its figures no longer hold.
+    void entriesChanged();
+
+    // What "Calcular" worked out and the entries it read. A save stores these figures, and only while the
+    // entries still read the same.
+    struct Computed
+    {
+        QString price, term, rate;
+        qint32 monthly = 0, total = 0, repurchase = 0;
+        QDate payment, grace;
+    };
+    std::optional<Computed> m_computed;
 
     Kind m_kind;
     RetroventaPage& m_band;

@@ -261,7 +261,7 @@ void PaymentsPage::CalcularTotalProrroga(Interaction& ui)
 
 void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
     if (blankOrZero(field(kPrecioCompra))) {
         ui.message(QStringLiteral("El saldo esta vacio o en cero?"));
@@ -333,7 +333,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
 
 void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
     if (blankOrZero(cedula)) {
         ui.message(QStringLiteral("Debe Digitar la Identificacion del Cliente  "));

@@ -2,6 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
+
+class ColumnLimits;
 
 struct DatabaseSettings
 {
@@ -45,9 +48,13 @@ public:
     }
     void endTransactionMark() { m_inTransaction = false; }
 
+    // What each column of the file holds, read from its catalogue on first use.
+    const ColumnLimits& columnLimits();
+
 private:
     quint64 m_transactionSerial = 0;
     bool m_inTransaction = false;
     DatabaseSettings m_settings;
     QString m_connectionName;
+    std::shared_ptr<const ColumnLimits> m_columnLimits;
 };

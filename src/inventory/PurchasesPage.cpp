@@ -310,7 +310,7 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
 
 void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
 {
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     bool shownIsNumber = false;
     int numero = field(kSiguiente).toInt(&shownIsNumber);

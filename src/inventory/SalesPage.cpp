@@ -431,7 +431,7 @@ void SalesPage::VenderArticulo(Interaction& ui)
         ui.focus(kPrecio);
         return;
     }
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
     const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
     auto stockOf = [this](int id) -> std::optional<qint32> {
         Query stock(m_db, kStock);
@@ -592,7 +592,7 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
     const QString saleText = field(kValorALaVenta);
     const bool newSale = !blankOrZero(saleText);
     const qint32 salePrice = newSale ? readAmount(saleText) : 0;
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
     {
         Transaction tx(m_db);
         Query(m_db, kAddCost)

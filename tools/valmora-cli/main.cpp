@@ -99,6 +99,8 @@ int main(int argc, char* argv[])
         now = QDateTime(date, QTime(12, 0));
     }
     FixedClock clock(now);
+    for (const QString& problem : settings.problems())
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
     Core core(settings, clock);
     try {
         core.openDatabase();
