@@ -101,7 +101,9 @@ AdditionsPage::AdditionsPage(
 
     // Another identity typed in the panel is another client: the contracts and additions on show are not theirs.
     connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
-        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed() == m_listedCedula)
+        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
+            || value.trimmed() == m_listedCedula)
             return;
         m_listedCedula.clear();
         setField(kRegistro, QString());

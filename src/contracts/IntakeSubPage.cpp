@@ -301,7 +301,7 @@ void IntakeSubPage::Guardar(Interaction& ui)
     Session& session = band.session();
     // Saves take the date the operation window showed when it was last activated.
     const QDate today = session.date;
-    auto here = [this](const QString& label) { return caption() + QLatin1Char('/') + label; };
+    auto here = [this](const QString& label) -> QString { return caption() + QLatin1Char('/') + label; };
 
     auto refuseRate = [&]() {
         const QString rate = band.field(RetroventaPage::kProrroga);

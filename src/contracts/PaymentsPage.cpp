@@ -153,7 +153,9 @@ PaymentsPage::PaymentsPage(
 
     // Another identity typed in the panel is another client: the contracts and payments on show are not theirs.
     connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
-        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed() == m_listedCedula)
+        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
+            || value.trimmed() == m_listedCedula)
             return;
         m_listedCedula.clear();
         clearSelection();
