@@ -368,6 +368,15 @@ void IntakeSubPage::Guardar(Interaction& ui)
         return;
     }
     const Computed figures = *m_computed;
+    // The dates are the computed ones, as dates. The grace date's box can be edited in the window: a date the
+    // operator typed there is read in the short-date format (one checked at start to read back whole dates).
+    const QString format = band.settings().shortDateFormat();
+    auto shownOr = [&](const QString& label, const QDate& computed) {
+        const QString shown = band.field(label);
+        return shown == formatDateText(computed, format) ? computed : parseDateText(shown, format);
+    };
+    const QDate fechaPago = shownOr(RetroventaPage::kFechaPago, figures.payment);
+    const QDate fechaGracia = shownOr(RetroventaPage::kPlazoExtra, figures.grace);
     FieldCheck check(db, ui);
     const std::optional<qint32> price = check.amount(priceText, kPrecio, here(kPrecio));
     if (!price)
@@ -483,8 +492,8 @@ void IntakeSubPage::Guardar(Interaction& ui)
         .bind(QStringLiteral("prestamo"), figures.repurchase)
         .bind(QStringLiteral("fecha"), today)
         .bind(QStringLiteral("fechai"), today)
-        .bind(QStringLiteral("fechaf"), figures.payment)
-        .bind(QStringLiteral("fechagracia"), figures.grace)
+        .bind(QStringLiteral("fechaf"), fechaPago)
+        .bind(QStringLiteral("fechagracia"), fechaGracia)
         .bind(QStringLiteral("mes"), today.month())
         .bind(QStringLiteral("ano"), today.year())
         .bind(QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))

@@ -434,8 +434,10 @@ void SalesPage::VenderArticulo(Interaction& ui)
     }
     FieldCheck check(m_db, ui);
     if (!check.amount(field(kPrecio), kPrecio, {}, 0)
-        || !check.text(QStringLiteral("VENTASDIRECTAS"), QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion,
-            ClientPanel::kIdentificacion))
+        || !check.texts(QStringLiteral("VENTASDIRECTAS"),
+            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+                { QStringLiteral("DES"), field(kArticulo), kArticulo, kArticulo } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), field(kArticulo), kArticulo, kArticulo))
         return;
     const QDate fecha = m_session.date;
     const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
