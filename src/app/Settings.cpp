@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "app/DateText.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -85,4 +87,35 @@ DatabaseSettings Settings::database() const
 {
     return DatabaseSettings { value(QStringLiteral("database/path")), value(QStringLiteral("database/user")),
         value(QStringLiteral("database/password")) };
+}
+
+bool Settings::shortDateFormatOk(const QString& format) const
+{
+    if (format != m_checkedFormat || m_checkedFormat.isNull()) {
+        m_checkedFormat = format.isNull() ? QStringLiteral("") : format;
+        m_checkedFormatOk = dateFormatRoundTrips(format);
+    }
+    return m_checkedFormatOk;
+}
+
+QString Settings::shortDateFormat() const
+{
+    const QString key = QStringLiteral("ui/shortDateFormat");
+    const QString configured = value(key);
+    return shortDateFormatOk(configured) ? configured : defaultValue(key);
+}
+
+QStringList Settings::problems() const
+{
+    QStringList found;
+    const QString key = QStringLiteral("ui/shortDateFormat");
+    const QString configured = value(key);
+    if (!shortDateFormatOk(configured)) {
+        found << QStringLiteral("El formato de fecha \"%1\" de la configuración (ui/shortDateFormat) no muestra la "
+                                "fecha completa con el año de cuatro cifras, y con él las fechas guardadas podrían "
+                                "cambiar de siglo. No se usará: las fechas se muestran como \"%2\". Corrija el "
+                                "formato en %3 (por ejemplo dd/MM/yyyy).")
+                     .arg(configured, defaultValue(key), fileName());
+    }
+    return found;
 }

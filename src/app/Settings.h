@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Every value the build used to fix, read from an INI file (VALMORA_CONFIG, or the platform's config
@@ -23,7 +24,10 @@ public:
     static QString defaultValue(const QString& key);
 
     DatabaseSettings database() const;
-    QString shortDateFormat() const { return value(QStringLiteral("ui/shortDateFormat")); }
+    // The configured short-date format when it shows and reads back a full date; the built-in one otherwise.
+    QString shortDateFormat() const;
+    // What is wrong with the settings, one clear message each, for the start-up to show (empty: nothing).
+    QStringList problems() const;
 
     // C:\VABD\VA.FDB on Windows; the user's data folder on Linux.
     static QString defaultDatabasePath();
@@ -32,4 +36,8 @@ public:
 private:
     std::unique_ptr<QSettings> m_settings;
     QHash<QString, QString> m_overrides;
+    // The last format checked and whether it reads back (the check walks thousands of dates).
+    mutable QString m_checkedFormat;
+    mutable bool m_checkedFormatOk = false;
+    bool shortDateFormatOk(const QString& format) const;
 };

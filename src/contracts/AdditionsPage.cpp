@@ -3,6 +3,7 @@
 #include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/Session.h"
@@ -37,6 +38,10 @@ const QString kInsertAddition
     = QStringLiteral("INSERT INTO ADICION (ID, IDREG, REGISTRO, CEDULA, FECHA, FECHA1, VALOR, SALDO) "
                      "VALUES (:id, :idreg, :registro, :cedula, :fecha, :fecha1, :valor, :saldo)");
 const QString kDeleteAddition = QStringLiteral("delete from adicion where id = :id");
+const QString kContractClient = QStringLiteral("SELECT CEDULA FROM retroventa WHERE registro = :registro");
+const QString kOtroCliente
+    = QStringLiteral("El contrato %1 no es del cliente de la identificación %2. Busque al cliente del contrato, "
+                     "consulte sus contratos y seleccione el contrato de nuevo.");
 
 // The charge is always 10 percent of the capital here, whatever rate the contract was made at.
 constexpr qint32 kRate = 10;
@@ -44,6 +49,14 @@ constexpr qint32 kRate = 10;
 bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
 
 qint32 chargeFor(qint32 capital) { return checkedDiv(checkedMul(capital, kRate), 100); }
+
+// Read inside the operation's transaction: the contract is this client's as it stands now.
+bool contractOf(Database& db, int registro, const QString& cedula)
+{
+    Query query(db, kContractClient);
+    query.bind(QStringLiteral("registro"), registro).exec();
+    return query.next() && toText(query.value(0)).trimmed() == cedula.trimmed() && !cedula.trimmed().isEmpty();
+}
 
 struct Contract
 {
@@ -86,6 +99,20 @@ AdditionsPage::AdditionsPage(
     addOperation(kEliminar, [this](Interaction& ui) { EliminarAdicion(ui); });
     addOperation(kAdicionDelDia, [this](Interaction& ui) { ImprimirAdicionesDelDia(ui); });
 
+    // Another identity typed in the panel is another client: the contracts and additions on show are not theirs.
+    connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
+        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
+            || value.trimmed() == m_listedCedula)
+            return;
+        m_listedCedula.clear();
+        setField(kRegistro, QString());
+        setField(kDetalle, QString());
+        setField(kPrecioCompra, QStringLiteral("0"));
+        setList(kAdiciones, {});
+        setList(kContratos, {});
+    });
+
     // A client search runs this page's "Consultar/Cliente" before the payments page's "Continuar", whichever page
     // was built first.
     panel.afterSearch.insert(panel.afterSearch.begin(), [this](Interaction& ui) { run(kConsultar, ui); });
@@ -107,6 +134,7 @@ void AdditionsPage::refreshIntakeList(const QString& cedula)
 
 void AdditionsPage::listOpenContracts(const QString& cedula)
 {
+    m_listedCedula = cedula.trimmed();
     Query query(m_db, kOpenContracts);
     query.bind(QStringLiteral("cedula"), cedula.trimmed()).exec();
     setList(kContratos, RowSet::fromQuery(query));
@@ -127,6 +155,7 @@ void AdditionsPage::ConsultarContratosAdicion(Interaction& ui)
     setField(kDetalle, QString());
     setField(kPrecioCompra, QStringLiteral("0"));
     setList(kAdiciones, {});
+    m_listedCedula.clear();
     if (blankOrZero(cedula)) {
         setList(kContratos, {});
         ui.message(QStringLiteral("¿Se te olvido la Identificacion del Cliente?"));
@@ -169,12 +198,16 @@ void AdditionsPage::SeleccionarContratoAdicion(Interaction& ui)
 
 void AdditionsPage::GuardarAdicion(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     if (blankOrZero(field(kPrecioCompra)) || blankOrZero(field(kAdicion))) {
         ui.message(QStringLiteral("Dbe digitar el Valor Adicionar o Seleccionar el Registro"));
         return;
     }
-    const qint32 added = readAmount(field(kAdicion));
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> addedOrNothing = check.amount(field(kAdicion), kAdicion);
+    if (!addedOrNothing)
+        return;
+    const qint32 added = *addedOrNothing;
     const int registro = readInteger(field(kRegistro));
     const std::optional<Contract> contract = findContract(m_db, registro);
     if (!contract)
@@ -184,10 +217,19 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
     // Overflows above 214 748 364 before anything is written.
     const qint32 evaluo = chargeFor(capital);
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    if (!check.text(QStringLiteral("ADICION"), QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion,
+            ClientPanel::kIdentificacion)
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), contract->descripcion, kDetalle, kDetalle))
+        return;
 
     int id = 0;
     {
         Transaction tx(m_db);
+        if (!contractOf(m_db, registro, cedula)) {
+            ui.message(kOtroCliente.arg(registro).arg(cedula));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
         bool shownIsFree = false;
         id = field(kSiguiente).toInt(&shownIsFree);
         if (shownIsFree) {
@@ -267,6 +309,12 @@ void AdditionsPage::EliminarAdicion(Interaction& ui)
     const qint32 evaluo = chargeFor(capital);
     {
         Transaction tx(m_db);
+        const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+        if (!contractOf(m_db, registro, panelCedula)) {
+            ui.message(kOtroCliente.arg(registro).arg(panelCedula));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
         Ledger::reverseAddition(m_db, saved.id);
         Query(m_db, kDeleteAddition).bind(QStringLiteral("id"), saved.id).exec();
         Query(m_db, kSetCapital)

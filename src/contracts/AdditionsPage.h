@@ -61,4 +61,6 @@ private:
     const Settings& m_settings;
     const Clock& m_clock;
     ClientPanel& m_panel;
+    // The identity whose contracts the list shows: the lists are for that client only.
+    QString m_listedCedula;
 };

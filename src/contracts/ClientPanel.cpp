@@ -1,5 +1,6 @@
 #include "contracts/ClientPanel.h"
 
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -37,6 +38,18 @@ std::optional<ClientRow> findClient(Database& db, const QString& cedula)
             toText(find.value(5)) };
     }
     return std::nullopt;
+}
+
+// Every field against its CLIENTE column, before anything is written.
+bool fitsColumns(Database& db, Interaction& ui, const ClientPanel& panel)
+{
+    QList<FieldCheck::TextEntry> texts;
+    const std::pair<const char*, QString> columns[] = { { "CEDULA", ClientPanel::kIdentificacion },
+        { "NOMBRES", ClientPanel::kCliente }, { "EXP", ClientPanel::kExp }, { "TEL", ClientPanel::kContacto },
+        { "RESIDENCIA", ClientPanel::kResidencia }, { "SEXO", ClientPanel::kSexo } };
+    for (const auto& [column, label] : columns)
+        texts.append({ QString::fromLatin1(column), panel.field(label), label, label });
+    return FieldCheck(db, ui).texts(QStringLiteral("CLIENTE"), texts);
 }
 
 // An empty field is stored as an empty text, not as NULL.
@@ -121,6 +134,8 @@ void ClientPanel::nuevoCliente(Interaction& ui)
         ui.focus(kIdentificacion);
         return;
     }
+    if (!fitsColumns(m_db, ui, *this))
+        return;
     Query(m_db, kInsertClient)
         .bind(QStringLiteral("cedula"), cedula)
         .bind(QStringLiteral("nombres"), stored(field(kCliente)))
@@ -144,6 +159,8 @@ void ClientPanel::actualizar(Interaction& ui)
         ui.message(QStringLiteral("¿El Cliente  no esta Registrado?"));
         return;
     }
+    if (!fitsColumns(m_db, ui, *this))
+        return;
     Query(m_db, kUpdateClient)
         .bind(QStringLiteral("nombres"), stored(field(kCliente)))
         .bind(QStringLiteral("tel"), stored(field(kContacto)))

@@ -3,6 +3,7 @@
 #include "access/RolePolicy.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/PickLists.h"
@@ -206,7 +207,7 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     const qint32 registro = readInteger(field(kRegistro));
     const qint32 capital = readAmount(field(kPrecioCompra));
     const qint32 venta = readAmount(field(kPrecioVenta));
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
     {
@@ -253,15 +254,24 @@ void CustodyPage::ImprimirInventarioRetroventa(Interaction& ui)
     ui.preview(inventarioRetroventa(m_db, m_settings, m_clock.now()));
 }
 
-void CustodyPage::editarCategoria(Interaction&) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria)); }
+void CustodyPage::editarCategoria(Interaction& ui)
+{
+    writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria), ui);
+}
 
-void CustodyPage::editarSubcategoria(Interaction&) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria)); }
+void CustodyPage::editarSubcategoria(Interaction& ui)
+{
+    writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria), ui);
+}
 
-void CustodyPage::writeCell(const QString& column, const QString& value)
+void CustodyPage::writeCell(const QString& column, const QString& value, Interaction& ui)
 {
     RolePolicy(m_session).require(Privilege::PaginaCustodia);
     const int row = selectedRow(kArticulos);
     if (row < 0)
+        return;
+    const QString cell = column == QLatin1String("TIPO") ? kFilaSubcategoria : kFilaCategoria;
+    if (!FieldCheck(m_db, ui).text(QStringLiteral("RETROVENTA"), column, value, cell, cell))
         return;
     const QVariant registro = list(kArticulos).value(row, QStringLiteral("REGISTRO"));
     Query update(m_db, column == QLatin1String("TIPO") ? kSetSubcategory : kSetCategory);

@@ -72,7 +72,7 @@ Q_SIGNALS:
 private:
     void showRows(RowSet rows);
     void showPicture();
-    void writeCell(const QString& column, const QString& value);
+    void writeCell(const QString& column, const QString& value, Interaction& ui);
 
     Database& m_db;
     Session& m_session;

@@ -109,7 +109,7 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
     }
     const qint32 capital = readAmount(field(kPrecioCompra));
     const qint32 venta = readAmount(ventaText);
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
     {

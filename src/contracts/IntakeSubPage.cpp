@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/DateText.h"
 #include "app/Errors.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/Pictures.h"
@@ -45,19 +46,9 @@ bool exists(Database& db, const QString& sql, const QString& name, const QVarian
     return query.next();
 }
 
-// Grams typed with "." or "," as the decimal mark; empty stays empty.
-QVariant readGrams(const QString& text)
-{
-    QString normalised = text.trimmed();
-    if (normalised.isEmpty())
-        return QVariant(QMetaType::fromType<double>());
-    normalised.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double grams = normalised.toDouble(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' no es un número válido").arg(text));
-    return grams;
-}
+// Terms and rates that make sense: a date stays a date, a monthly rate stays a rate.
+constexpr qint32 kMaxPlazo = 120;
+constexpr qint32 kMaxTaza = 100;
 
 QVariant textOrNull(bool present, const QString& text)
 {
@@ -110,6 +101,15 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
     });
     readyToCompute();
 
+    connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString&) {
+        if (label == kPrecio)
+            entriesChanged();
+    });
+    connect(&m_band, &Page::fieldChanged, this, [this](const QString& label, const QString&) {
+        if (label == RetroventaPage::kPlazo || label == RetroventaPage::kProrroga)
+            entriesChanged();
+    });
+
     connect(this, &Page::selectionChanged, this, [this](const QString& list, int row) {
         if (list == kCategorias) {
             setField(kCategoria,
@@ -149,8 +149,20 @@ QString IntakeSubPage::des() const
 
 void IntakeSubPage::readyToCompute()
 {
+    m_computed.reset();
     setEnabled(kCalcular, true);
     setEnabled(kGuardar, false);
+}
+
+void IntakeSubPage::entriesChanged()
+{
+    if (!m_computed)
+        return;
+    readyToCompute();
+    // The figures on show were worked out from the old entries.
+    for (const QString& label : { RetroventaPage::kFechaPago, RetroventaPage::kPlazoExtra, RetroventaPage::kPrecioVenta,
+             RetroventaPage::kProrrogaMensual, RetroventaPage::kProrrogaTotal })
+        m_band.setField(label, QString());
 }
 
 void IntakeSubPage::clearForNewClient()
@@ -255,22 +267,33 @@ void IntakeSubPage::CalcularRetroventa(Interaction& ui)
         return;
     }
 
-    const qint32 price = readAmount(priceText);
-    const qint32 months = readInteger(band.field(RetroventaPage::kPlazo));
-    const qint32 percent = readInteger(rate);
+    FieldCheck check(band.db(), ui);
+    const QString priceFocus = caption() + QLatin1Char('/') + kPrecio;
+    const std::optional<qint32> price = check.amount(priceText, kPrecio, priceFocus);
+    if (!price)
+        return;
+    const std::optional<qint32> months
+        = check.integer(band.field(RetroventaPage::kPlazo), RetroventaPage::kPlazo, {}, 1, kMaxPlazo);
+    if (!months)
+        return;
+    const std::optional<qint32> percent = check.integer(rate, RetroventaPage::kProrroga, {}, 1, kMaxTaza);
+    if (!percent)
+        return;
     const QString format = band.settings().shortDateFormat();
-    const QDate payment = addMonths(band.clock().today(), months);
+    const QDate payment = addMonths(band.clock().today(), *months);
     const QDate grace = payment.addDays(5);
     // Integer division: the remainder of the charge is dropped.
-    const qint32 monthly = checkedDiv(checkedMul(price, percent), 100);
-    const qint32 total = checkedMul(months, monthly);
-    const qint32 repurchase = checkedAdd(price, total);
+    const qint32 monthly = checkedDiv(checkedMul(*price, *percent), 100);
+    const qint32 total = checkedMul(*months, monthly);
+    const qint32 repurchase = checkedAdd(*price, total);
 
     band.setField(RetroventaPage::kFechaPago, formatDateText(payment, format));
     band.setField(RetroventaPage::kPlazoExtra, formatDateText(grace, format));
     band.setField(RetroventaPage::kProrrogaMensual, QString::number(monthly));
     band.setField(RetroventaPage::kProrrogaTotal, QString::number(total));
     band.setField(RetroventaPage::kPrecioVenta, groupThousands(repurchase));
+    m_computed
+        = Computed { priceText, band.field(RetroventaPage::kPlazo), rate, monthly, total, repurchase, payment, grace };
     setEnabled(kGuardar, true);
     setEnabled(kCalcular, false);
 }
@@ -280,9 +303,9 @@ void IntakeSubPage::Guardar(Interaction& ui)
     RetroventaPage& band = m_band;
     Database& db = band.db();
     Session& session = band.session();
-    const QString format = band.settings().shortDateFormat();
     // Saves take the date the operation window showed when it was last activated.
-    const QDate today = parseDateText(session.dateText, format);
+    const QDate today = session.date;
+    auto here = [this](const QString& label) -> QString { return caption() + QLatin1Char('/') + label; };
 
     auto refuseRate = [&]() {
         const QString rate = band.field(RetroventaPage::kProrroga);
@@ -340,10 +363,37 @@ void IntakeSubPage::Guardar(Interaction& ui)
         return;
     }
 
-    const qint32 price = readAmount(priceText);
+    // The figures are those "Calcular" showed, worked out from the entries as they still read.
+    if (!m_computed || m_computed->price != priceText || m_computed->term != band.field(RetroventaPage::kPlazo)
+        || m_computed->rate != band.field(RetroventaPage::kProrroga)) {
+        readyToCompute();
+        ui.message(kCalcularDeNuevo);
+        ui.focus(here(kPrecio));
+        return;
+    }
+    const Computed figures = *m_computed;
+    // The dates are the computed ones, as dates. The grace date's box can be edited in the window: a date the
+    // operator typed there is read in the short-date format (one checked at start to read back whole dates).
+    const QString format = band.settings().shortDateFormat();
+    auto shownOr = [&](const QString& label, const QDate& computed) {
+        const QString shown = band.field(label);
+        return shown == formatDateText(computed, format) ? computed : parseDateText(shown, format);
+    };
+    const QDate fechaPago = shownOr(RetroventaPage::kFechaPago, figures.payment);
+    const QDate fechaGracia = shownOr(RetroventaPage::kPlazoExtra, figures.grace);
+    FieldCheck check(db, ui);
+    const std::optional<qint32> price = check.amount(priceText, kPrecio, here(kPrecio));
+    if (!price)
+        return;
+    const std::optional<qint32> plazo
+        = check.integer(band.field(RetroventaPage::kPlazo), RetroventaPage::kPlazo, {}, 1, kMaxPlazo);
+    if (!plazo)
+        return;
+    const std::optional<qint32> taza
+        = check.integer(band.field(RetroventaPage::kProrroga), RetroventaPage::kProrroga, {}, 1, kMaxTaza);
+    if (!taza)
+        return;
     const qint32 registro = readInteger(band.field(RetroventaPage::kRegistro));
-    const QDate fechaPago = parseDateText(band.field(RetroventaPage::kFechaPago), format);
-    const QDate fechaGracia = parseDateText(band.field(RetroventaPage::kPlazoExtra), format);
 
     QString descripcion, desLine, ref;
     const bool vehicle = m_kind == Kind::Vehiculo;
@@ -363,22 +413,59 @@ void IntakeSubPage::Guardar(Interaction& ui)
         ref = descripcion;
     }
     const QByteArray photo = picture(kFoto);
-    const qint32 plazo = readInteger(band.field(RetroventaPage::kPlazo));
-    const qint32 taza = readInteger(band.field(RetroventaPage::kProrroga));
-    const qint32 evaluo = readInteger(band.field(RetroventaPage::kProrrogaMensual));
-    const qint32 ganacia = readInteger(band.field(RetroventaPage::kProrrogaTotal));
-    const qint32 prestamo = readAmount(band.field(RetroventaPage::kPrecioVenta));
-    const QVariant cualida = m_kind == Kind::Oro ? readGrams(field(kGramos)) : QVariant(QMetaType::fromType<double>());
-    const QVariant peso
-        = m_kind == Kind::Oro ? readGrams(field(kGramosLibres)) : QVariant(QMetaType::fromType<double>());
+    QVariant cualida(QMetaType::fromType<double>());
+    QVariant peso(QMetaType::fromType<double>());
+    if (m_kind == Kind::Oro) {
+        const std::optional<QVariant> grams = check.decimal(
+            QStringLiteral("RETROVENTA"), QStringLiteral("CUALIDA"), field(kGramos), kGramos, here(kGramos));
+        if (!grams)
+            return;
+        const std::optional<QVariant> freeGrams = check.decimal(QStringLiteral("RETROVENTA"), QStringLiteral("PESO"),
+            field(kGramosLibres), kGramosLibres, here(kGramosLibres));
+        if (!freeGrams)
+            return;
+        cualida = *grams;
+        peso = *freeGrams;
+    }
+    // Every text against its column, as the operator typed it; the composed lines too.
+    QList<FieldCheck::TextEntry> texts {
+        { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+        { QStringLiteral("NOMBRES"), band.panel().field(ClientPanel::kCliente), ClientPanel::kCliente,
+            ClientPanel::kCliente },
+        { QStringLiteral("CATEGORIA"), chosenCategory(), kCategoria, here(kCategoria) },
+        { QStringLiteral("TIPO"), field(subcategoriaLabel()), subcategoriaLabel(), here(subcategoriaLabel()) },
+    };
+    const QString descripcionLabel = vehicle ? kDescripcionVehiculo : kDescripcion;
+    const QString desLabel = vehicle       ? kLinea + QStringLiteral(", ") + kMarca + QStringLiteral(" y ") + kPlacas
+        : m_kind == Kind::Electrodomestico ? kDescripcion + QStringLiteral(" y ") + kReferencia
+                                           : kDescripcion;
+    const QString desFocus = here(vehicle ? kLinea : kDescripcion);
+    texts.append({ QStringLiteral("DESCRIPCION"), descripcion, descripcionLabel, here(descripcionLabel) });
+    texts.append({ QStringLiteral("DES"), desLine, desLabel, desFocus });
+    if (m_kind == Kind::Electrodomestico)
+        texts.append({ QStringLiteral("REFERENCIA"), field(kReferencia), kReferencia, here(kReferencia) });
+    if (vehicle) {
+        const std::pair<const char*, QString> vehicleColumns[] = { { "MARCA", kMarca }, { "PLACA", kPlacas },
+            { "COLOR", kColor }, { "CILINDRO", kCilindraje }, { "MOTOR", kMotor }, { "CHASI", kChasis },
+            { "MODELO", kModelo }, { "SERVICIO", kServicio }, { "PROPIEDAD", kPropiedad },
+            { "TVEHICULO", kTipoVehiculo }, { "CONBUSTIBLE", kLinea }, { "CARROSERIA", kCarroseria } };
+        for (const auto& [column, label] : vehicleColumns)
+            texts.append({ QString::fromLatin1(column), field(label), label, here(label) });
+    }
+    if (!check.texts(QStringLiteral("RETROVENTA"), texts))
+        return;
+    // The ledger rows carry the reference as their text.
+    if (!check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), ref, vehicle ? desLabel : descripcionLabel,
+            vehicle ? desFocus : here(descripcionLabel)))
+        return;
 
     // The contract, its three ledger rows and the printing selection go in together or not at all. (A
     // statement prepared before the transaction began would commit on its own: prepare inside it.)
     Transaction tx(db);
     Query insert(db, kInsertContract);
     insert.bind(QStringLiteral("registro"), registro)
-        .bind(QStringLiteral("plazo"), plazo)
-        .bind(QStringLiteral("taza"), taza)
+        .bind(QStringLiteral("plazo"), *plazo)
+        .bind(QStringLiteral("taza"), *taza)
         .bind(QStringLiteral("cedula"), cedula)
         .bind(QStringLiteral("nombres"), band.panel().field(ClientPanel::kCliente))
         .bind(QStringLiteral("categoria"), chosenCategory())
@@ -402,11 +489,11 @@ void IntakeSubPage::Guardar(Interaction& ui)
         .bind(QStringLiteral("tvehiculo"), textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString()))
         .bind(QStringLiteral("conbustible"), textOrNull(vehicle, vehicle ? field(kLinea) : QString()))
         .bind(QStringLiteral("carroseria"), textOrNull(vehicle, vehicle ? field(kCarroseria) : QString()))
-        .bind(QStringLiteral("capital"), price)
-        .bind(QStringLiteral("cap"), price)
-        .bind(QStringLiteral("evaluo"), evaluo)
-        .bind(QStringLiteral("ganacia"), ganacia)
-        .bind(QStringLiteral("prestamo"), prestamo)
+        .bind(QStringLiteral("capital"), *price)
+        .bind(QStringLiteral("cap"), *price)
+        .bind(QStringLiteral("evaluo"), figures.monthly)
+        .bind(QStringLiteral("ganacia"), figures.total)
+        .bind(QStringLiteral("prestamo"), figures.repurchase)
         .bind(QStringLiteral("fecha"), today)
         .bind(QStringLiteral("fechai"), today)
         .bind(QStringLiteral("fechaf"), fechaPago)
@@ -415,7 +502,7 @@ void IntakeSubPage::Guardar(Interaction& ui)
         .bind(QStringLiteral("ano"), today.year())
         .bind(QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
         .exec();
-    Ledger::postContractIntake(db, m_kind, today, registro, ref, price);
+    Ledger::postContractIntake(db, m_kind, today, registro, ref, *price);
     AuxValues aux;
     aux.reg = registro;
     writeAux(db, aux);
@@ -473,9 +560,13 @@ void IntakeSubPage::CrearCategoria(Interaction& ui)
     if (!answer)
         return;
     Database& db = m_band.db();
+    const QString name = answer->trimmed().toUpper();
+    if (!FieldCheck(db, ui).text(QStringLiteral("CATEGORIA"), QStringLiteral("CATEGORIA"), name,
+            QStringLiteral("Nueva Categoría"), caption() + QLatin1Char('/') + kCategoria))
+        return;
     Query insert(db, kInsertCategory);
     insert.bind(QStringLiteral("ID"), ObtenerUltimoConsecutivoCATEGORIA(db))
-        .bind(QStringLiteral("NombreCategoria"), answer->trimmed().toUpper())
+        .bind(QStringLiteral("NombreCategoria"), name)
         .bind(QStringLiteral("NOMBRE"), des())
         .exec();
     ui.message(QStringLiteral("Categoría añadida correctamente."));
@@ -498,6 +589,10 @@ void IntakeSubPage::CrearSubcategorias(Interaction& ui)
         if (!answer || answer->trimmed().isEmpty())
             break;
         const QString name = answer->trimmed().toUpper();
+        // A name too long is refused and asked for again.
+        if (!FieldCheck(db, ui).text(QStringLiteral("CATEGORIA1"), QStringLiteral("SUBCATEGORIA"), name,
+                QStringLiteral("Nueva Subcategoría"), caption() + QLatin1Char('/') + subcategoriaLabel()))
+            continue;
         Query insert(db, kInsertSubcategory);
         insert.bind(QStringLiteral("ID"), categoryId).bind(QStringLiteral("SUB"), name).exec();
         ui.message(QStringLiteral("Subcategoría \"") + name + QStringLiteral("\" añadida."));

@@ -3,7 +3,9 @@
 #include "app/Page.h"
 #include "db/Ledger.h"
 
+#include <QDate>
 #include <functional>
+#include <optional>
 
 class RetroventaPage;
 
@@ -32,6 +34,10 @@ public:
     // An entry picked in the category chooser, even the one it already shows: its subcategories again.
     static inline const QString kElegirCategoria = QStringLiteral("Elegir Categoria");
     static inline const QString kImprimir = QStringLiteral("Imprimir");
+    // A save refused because the price, term or rate changed after the figures were computed.
+    static inline const QString kCalcularDeNuevo
+        = QStringLiteral("El precio, el plazo o la prórroga cambiaron después de Calcular. Presione Calcular para ver "
+                         "las cifras nuevas y luego Guardar.");
 
     // Gold
     static inline const QString kDescripcion = QStringLiteral("Descripcion:");
@@ -90,6 +96,18 @@ private:
     QString chosenCategory() const;
     int chosenCategoryId() const;
     void resetAfterSave(Interaction& ui);
+    // An entry the computation read has changed: its figures no longer hold.
+    void entriesChanged();
+
+    // What "Calcular" worked out and the entries it read. A save stores these figures, and only while the
+    // entries still read the same.
+    struct Computed
+    {
+        QString price, term, rate;
+        qint32 monthly = 0, total = 0, repurchase = 0;
+        QDate payment, grace;
+    };
+    std::optional<Computed> m_computed;
 
     Kind m_kind;
     RetroventaPage& m_band;

@@ -3,6 +3,7 @@
 #include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/Session.h"
@@ -30,6 +31,7 @@ const QString kContract
     = QStringLiteral("SELECT CAPITAL, EVALUO, PRESTAMO, PAGO, FECHAI, FECHAGRACIA, FECHAACTUAL FROM retroventa "
                      "WHERE registro = :registro");
 const QString kPaymentExists = QStringLiteral("SELECT 1 FROM abonos WHERE idreg = :idreg");
+const QString kContractClient = QStringLiteral("SELECT CEDULA FROM retroventa WHERE registro = :registro");
 
 const QString kMoveGrace
     = QStringLiteral("UPDATE retroventa SET FECHAGRACIA = :fechagracia WHERE registro = :registro");
@@ -63,6 +65,17 @@ bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1
 
 // An empty field goes in as an empty text, not as NULL.
 QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+
+// Read inside the operation's transaction: the contract is this client's as it stands now.
+bool contractOf(Database& db, int registro, const QString& cedula)
+{
+    Query query(db, kContractClient);
+    query.bind(QStringLiteral("registro"), registro).exec();
+    return query.next() && toText(query.value(0)).trimmed() == cedula.trimmed() && !cedula.trimmed().isEmpty();
+}
+
+// "Meses:" offers one to four months.
+constexpr qint32 kMaxMeses = 4;
 
 bool isPayment(RecordKind kind) { return kind == RecordKind::ExtensionPayment || kind == RecordKind::CapitalPayment; }
 
@@ -138,6 +151,18 @@ PaymentsPage::PaymentsPage(
             showPicture();
     });
 
+    // Another identity typed in the panel is another client: the contracts and payments on show are not theirs.
+    connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
+        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
+            || value.trimmed() == m_listedCedula)
+            return;
+        m_listedCedula.clear();
+        clearSelection();
+        setField(kCliente, QString());
+        setList(kContratos, {});
+    });
+
     // A client search ends with this page's "Continuar" (after the additions page's own, which puts its hook first).
     panel.afterSearch.push_back([this](Interaction& ui) { run(kContinuar, ui); });
 }
@@ -167,6 +192,7 @@ void PaymentsPage::clearSelection()
 
 void PaymentsPage::listOpenContracts(const QString& cedula)
 {
+    m_listedCedula = cedula.trimmed();
     Query query(m_db, kOpenContracts);
     query.bind(QStringLiteral("cedula"), cedula.trimmed()).exec();
     setList(kContratos, RowSet::fromQuery(query));
@@ -205,6 +231,7 @@ void PaymentsPage::MostrarContratosCliente(Interaction& ui)
     // The list belongs to one client: another client's contracts never stay on show.
     clearSelection();
     if (!nombres) {
+        m_listedCedula.clear();
         setField(kCliente, QString());
         setList(kContratos, {});
         ui.message(QStringLiteral("Este cliente no tiene registro pendiente "));
@@ -261,7 +288,7 @@ void PaymentsPage::CalcularTotalProrroga(Interaction& ui)
 
 void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
     if (blankOrZero(field(kPrecioCompra))) {
         ui.message(QStringLiteral("El saldo esta vacio o en cero?"));
@@ -276,21 +303,40 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
         return;
     }
 
-    const qint32 charge = readAmount(field(kProrroga));
-    const qint32 total = readAmount(field(kTotal));
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> charge = check.amount(field(kProrroga), kProrroga);
+    if (!charge)
+        return;
+    const std::optional<qint32> total = check.amount(field(kTotal), kTotal);
+    if (!total)
+        return;
     const int registro = readInteger(field(kRegistro));
     // Any total is taken; the months are those picked, or one when exactly one charge is paid. No pick and another
     // total stops here with the conversion error, before anything moves.
-    const qint32 months = total == charge ? 1 : readInteger(field(kMeses));
+    const QString picked = field(kMeses);
+    if (!picked.trimmed().isEmpty() && !check.integer(picked, kMeses, {}, 1, kMaxMeses))
+        return;
+    const qint32 months = *total == *charge ? 1 : readInteger(picked);
     const std::optional<Contract> contract = Contract::find(m_db, registro);
     if (!contract)
         return;
     const QDate grace = addMonths(contract->fechagracia, months);
     const QString descripcion = stored(field(kDescripcionProrroga));
+    if (!check.texts(QStringLiteral("ABONOS"),
+            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+                { QStringLiteral("NOMBRE"), field(kCliente), kCliente, kCliente },
+                { QStringLiteral("DES"), descripcion, kDescripcionProrroga, kDescripcionProrroga } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcionProrroga))
+        return;
 
     int idreg = 0;
     {
         Transaction tx(m_db);
+        if (!contractOf(m_db, registro, cedula)) {
+            ui.message(kOtroCliente.arg(registro).arg(cedula));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
         idreg = freePaymentNumber();
         const int idabono = ObtenerUltimoConsecutivo111(m_db);
         Query(m_db, kMoveGrace)
@@ -303,8 +349,8 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
             .bind(QStringLiteral("reg"), registro)
             .bind(QStringLiteral("cedula"), cedula)
             .bind(QStringLiteral("nombre"), stored(field(kCliente)))
-            .bind(QStringLiteral("abono"), total)
-            .bind(QStringLiteral("ingreso"), total)
+            .bind(QStringLiteral("abono"), *total)
+            .bind(QStringLiteral("ingreso"), *total)
             .bind(QStringLiteral("saldo"), contract->capital)
             .bind(QStringLiteral("n"), stored(field(kMeses)))
             .bind(QStringLiteral("des"), descripcion)
@@ -314,7 +360,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
             .bind(QStringLiteral("mes"), today.month())
             .bind(QStringLiteral("ano"), today.year())
             .exec();
-        Ledger::postExtensionPayment(m_db, today, idreg, descripcion, total);
+        Ledger::postExtensionPayment(m_db, today, idreg, descripcion, *total);
         tx.commit();
     }
     m_session.rememberSaved(RecordKind::ExtensionPayment, idreg,
@@ -333,7 +379,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
 
 void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
 {
-    const QDate today = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate today = m_session.date;
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
     if (blankOrZero(cedula)) {
         ui.message(QStringLiteral("Debe Digitar la Identificacion del Cliente  "));
@@ -344,7 +390,11 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
         ui.message(QStringLiteral("Error no deje Nimgum Dato en Blanco"));
         return;
     }
-    const qint32 paid = readAmount(field(kTotalAbono));
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> paidOrNothing = check.amount(field(kTotalAbono), kTotalAbono);
+    if (!paidOrNothing)
+        return;
+    const qint32 paid = *paidOrNothing;
     const int registro = readInteger(field(kRegistro));
     const std::optional<Contract> contract = Contract::find(m_db, registro);
     if (!contract)
@@ -362,10 +412,21 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
     const qint32 evaluo = total ? 0 : checkedDiv(checkedMul(capital, kRate), 100);
     const qint32 prestamo = total ? 0 : checkedAdd(capital, evaluo);
     const QString descripcion = stored(field(kDescripcionAbono));
+    if (!check.texts(QStringLiteral("ABONOS"),
+            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+                { QStringLiteral("NOMBRE"), field(kCliente), kCliente, kCliente },
+                { QStringLiteral("DES"), descripcion, kDescripcionAbono, kDescripcionAbono } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcionAbono))
+        return;
 
     int idreg = 0;
     {
         Transaction tx(m_db);
+        if (!contractOf(m_db, registro, cedula)) {
+            ui.message(kOtroCliente.arg(registro).arg(cedula));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
         idreg = freePaymentNumber();
         const int idabono = ObtenerUltimoConsecutivo111(m_db);
         if (total) {
@@ -446,6 +507,12 @@ void PaymentsPage::EliminarPago(Interaction& ui)
     const int registro = before.value(QStringLiteral("REGISTRO")).toInt();
     {
         Transaction tx(m_db);
+        const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion);
+        if (!contractOf(m_db, registro, panelCedula)) {
+            ui.message(kOtroCliente.arg(registro).arg(panelCedula));
+            ui.focus(ClientPanel::kIdentificacion);
+            return;
+        }
         // Every code 6 row of the payment, whichever button was pressed.
         Ledger::reversePayment(m_db, saved.id);
         Query(m_db, kDeletePayment).bind(QStringLiteral("idreg"), saved.id).exec();

@@ -54,6 +54,10 @@ public:
 
     // What the operator is told when an undo has nothing of this page to act on.
     static inline const QString kNadaQueEliminar = QStringLiteral("No hay un pago guardado para eliminar.");
+    // A payment or an undo for a contract that is not the client's on the panel.
+    static inline const QString kOtroCliente
+        = QStringLiteral("El contrato %1 no es del cliente de la identificación %2. Busque al cliente del contrato, "
+                         "presione Continuar y seleccione el contrato de nuevo.");
 
     PaymentsPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
         QObject* parent = nullptr);
@@ -86,4 +90,6 @@ private:
     const Settings& m_settings;
     const Clock& m_clock;
     ClientPanel& m_panel;
+    // The identity whose contracts the list shows: the lists are for that client only.
+    QString m_listedCedula;
 };

@@ -195,7 +195,7 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
     const qint32 idreg = readInteger(field(kIdreg));
     const qint32 capital = readAmount(field(kPrecioCompra));
     const qint32 venta = readAmount(ventaText);
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves the portfolio together, or neither happens.
     {

@@ -193,6 +193,8 @@ void Database::close()
     QSqlDatabase db = handle();
     if (db.isOpen())
         db.close();
+    // An upgrade may have widened columns since they were read.
+    m_columnLimits.reset();
 }
 
 void Database::reopen()

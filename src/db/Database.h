@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+class ColumnLimits;
 
 struct DatabaseSettings
 {
@@ -65,6 +68,9 @@ public:
     }
     void endTransactionMark() { m_inTransaction = false; }
 
+    // What each column of the file holds, read from its catalogue on first use.
+    const ColumnLimits& columnLimits();
+
 private:
     static void build(
         const DatabaseSettings& settings, const QStringList& statements, bool versionRow, const CreationHook& hook);
@@ -75,4 +81,5 @@ private:
     int m_attachments = 0;
     DatabaseSettings m_settings;
     QString m_connectionName;
+    std::shared_ptr<const ColumnLimits> m_columnLimits;
 };

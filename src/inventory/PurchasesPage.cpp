@@ -4,6 +4,7 @@
 #include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/PickLists.h"
@@ -300,9 +301,13 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
         = ui.prompt(QStringLiteral("Nuevo proveedor"), QStringLiteral("Ingrese el nombre del provedor:"));
     if (!answer)
         return;
+    const QString name = answer->trimmed().toUpper();
+    if (!FieldCheck(m_db, ui).text(
+            QStringLiteral("CLIENTES"), QStringLiteral("NOMBRES"), name, QStringLiteral("Nuevo proveedor"), kProveedor))
+        return;
     Query insert(m_db, kInsertSupplier);
     insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivopro(m_db))
-        .bind(QStringLiteral("NombreCategoria"), answer->trimmed().toUpper())
+        .bind(QStringLiteral("NombreCategoria"), name)
         .exec();
     fillSuppliers();
     ui.message(QStringLiteral("Proveedor añadido correctamente."));
@@ -310,7 +315,7 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
 
 void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
 {
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const QDate fecha = m_session.date;
 
     bool shownIsNumber = false;
     int numero = field(kSiguiente).toInt(&shownIsNumber);
@@ -355,10 +360,21 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
     }
 
     // The purchase value field is only checked: the stored total is what the units cost.
-    readAmount(field(kValorCompra));
-    const qint32 venta = readAmount(field(kValorVenta));
-    const qint32 unitCost = readAmount(field(kValorUnitario));
-    const qint32 quantity = readInteger(field(kCantidad));
+    FieldCheck check(m_db, ui);
+    if (!check.amount(field(kValorCompra), kValorCompra))
+        return;
+    const std::optional<qint32> ventaOrNothing = check.amount(field(kValorVenta), kValorVenta);
+    if (!ventaOrNothing)
+        return;
+    const std::optional<qint32> unitCostOrNothing = check.amount(field(kValorUnitario), kValorUnitario, {}, 0);
+    if (!unitCostOrNothing)
+        return;
+    const std::optional<qint32> quantityOrNothing = check.integer(field(kCantidad), kCantidad, {}, 1);
+    if (!quantityOrNothing)
+        return;
+    const qint32 venta = *ventaOrNothing;
+    const qint32 unitCost = *unitCostOrNothing;
+    const qint32 quantity = *quantityOrNothing;
     const qint32 total = checkedMul(quantity, unitCost);
 
     if (field(kIdCompra) != kIdCompra) {
@@ -392,6 +408,14 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
     }
 
     const QString descripcion = field(kDescripcion);
+    if (!check.texts(QStringLiteral("COMDIRECTA"),
+            { { QStringLiteral("DETALLE"), descripcion, kDescripcion, kDescripcion },
+                { QStringLiteral("TIPO"), field(kTipo), kTipo, kTipo },
+                { QStringLiteral("TIPO2"), field(kCategoria), kCategoria, kCategoria },
+                { QStringLiteral("SUBCATEGORIA"), field(kSubcategoria), kSubcategoria, kSubcategoria },
+                { QStringLiteral("BARRA"), field(kCodigoBarra), kCodigoBarra, kCodigoBarra } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcion))
+        return;
     const QByteArray photo = picture(kFoto);
     {
         Transaction tx(m_db);
@@ -499,10 +523,20 @@ void PurchasesPage::editarCelda(Interaction& ui)
     const int id = currentId();
     const QString text = field(kEditarValor).trimmed();
     QVariant value;
-    if (column->amount)
-        value = text.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
-    else
+    FieldCheck check(m_db, ui);
+    if (column->amount && !text.isEmpty()) {
+        const std::optional<qint32> amount = check.amount(text, QString::fromLatin1(column->name), kEditarValor, 0);
+        if (!amount)
+            return;
+        value = *amount;
+    } else if (column->amount) {
+        value = QVariant(QMetaType::fromType<int>());
+    } else {
+        if (!check.text(QStringLiteral("COMDIRECTA"), QString::fromLatin1(column->name), text,
+                QString::fromLatin1(column->name), kEditarValor))
+            return;
         value = text;
+    }
     {
         Transaction tx(m_db);
         Query(m_db, QString::fromLatin1(column->update))

@@ -4,6 +4,7 @@
 #include "app/AuxRow.h"
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/PickLists.h"
@@ -431,7 +432,14 @@ void SalesPage::VenderArticulo(Interaction& ui)
         ui.focus(kPrecio);
         return;
     }
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    FieldCheck check(m_db, ui);
+    if (!check.amount(field(kPrecio), kPrecio, {}, 0)
+        || !check.texts(QStringLiteral("VENTASDIRECTAS"),
+            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+                { QStringLiteral("DES"), field(kArticulo), kArticulo, kArticulo } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), field(kArticulo), kArticulo, kArticulo))
+        return;
+    const QDate fecha = m_session.date;
     const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
     auto stockOf = [this](int id) -> std::optional<qint32> {
         Query stock(m_db, kStock);
@@ -587,12 +595,21 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
         ui.focus(kValorAdicion);
         return;
     }
-    const qint32 addition = readAmount(field(kValorAdicion));
-    const qint32 newCost = checkedAdd(addition, readAmount(field(kValorCapital)));
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> additionOrNothing = check.amount(field(kValorAdicion), kValorAdicion);
+    if (!additionOrNothing)
+        return;
+    const std::optional<qint32> capital = check.amount(field(kValorCapital), kValorCapital, {}, 0);
+    if (!capital)
+        return;
+    const qint32 addition = *additionOrNothing;
+    const qint32 newCost = checkedAdd(addition, *capital);
     const QString saleText = field(kValorALaVenta);
     const bool newSale = !blankOrZero(saleText);
-    const qint32 salePrice = newSale ? readAmount(saleText) : 0;
-    const QDate fecha = parseDateText(m_session.dateText, m_settings.shortDateFormat());
+    const std::optional<qint32> salePrice = newSale ? check.amount(saleText, kValorALaVenta) : std::optional<qint32>(0);
+    if (!salePrice)
+        return;
+    const QDate fecha = m_session.date;
     {
         Transaction tx(m_db);
         Query(m_db, kAddCost)
@@ -603,7 +620,7 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
             .bind(QStringLiteral("id"), id)
             .exec();
         if (newSale)
-            Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), salePrice).bind(QStringLiteral("id"), id).exec();
+            Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), *salePrice).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kCantidadPorDefecto).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kValorDelArticulo).bind(QStringLiteral("id"), id).exec();
         Ledger::postCostAddition(m_db, fecha, *shownIdreg, *detalle, addition);
@@ -630,10 +647,20 @@ void SalesPage::editarCelda(Interaction& ui)
         return;
     const QString text = field(kEditarValor).trimmed();
     QVariant value;
-    if (column->number)
-        value = text.isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
-    else
+    FieldCheck check(m_db, ui);
+    if (column->number && !text.isEmpty()) {
+        const std::optional<qint32> number = check.amount(text, QString::fromLatin1(column->name), kEditarValor, 0);
+        if (!number)
+            return;
+        value = *number;
+    } else if (column->number) {
+        value = QVariant(QMetaType::fromType<int>());
+    } else {
+        if (!check.text(QStringLiteral("COMDIRECTA"), QString::fromLatin1(column->name), text,
+                QString::fromLatin1(column->name), kEditarValor))
+            return;
         value = text;
+    }
     {
         Transaction tx(m_db);
         Query(m_db, QString::fromLatin1(column->update))

@@ -85,6 +85,9 @@ void Application::start()
     m_menu = std::make_unique<MenuWindow>(*m_core);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_menu->AjustarFormulario(screen->size());
+    // A setting refused for this run (one that would store wrong dates, say) is said before anyone signs in.
+    for (const QString& problem : m_core->settings().problems())
+        m_menu->interaction().message(problem);
     // Its client panel, and the client search window it opens.
     auto* panel = new ClientPanelWidget(m_core->clientPanel(), m_menu->interaction(), m_menu->clientPanel());
     m_menu->clientPanel()->layout()->addWidget(panel);

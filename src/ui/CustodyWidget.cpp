@@ -4,6 +4,7 @@
 #include "contracts/CustodyPage.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
+#include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"
 #include "ui/PageListModel.h"
 #include "ui/WidgetInteraction.h"
@@ -176,6 +177,7 @@ QWidget* CustodyWidget::buildExportPanel()
         digitsOnly(amount);
         amount->setAlignment(Qt::AlignRight);
         amount->setMaximumWidth(120);
+        AmountLineEdit::selectAllOnClick(amount);
     }
     identificacion->setMaximumWidth(120);
     m_binder->bindLineEdit(CustodyPage::kIdentificacion, identificacion);

@@ -5,6 +5,7 @@
 #include "contracts/CustodyPage.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
+#include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"
 #include "ui/PageListModel.h"
 #include "ui/WidgetInteraction.h"
@@ -37,6 +38,7 @@ QLineEdit* amountEdit(const QString& objectName, const QString& hint)
     QLineEdit* edit = lineEdit(objectName, hint);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), edit));
     edit->setAlignment(Qt::AlignRight);
+    AmountLineEdit::selectAllOnClick(edit);
     return edit;
 }
 

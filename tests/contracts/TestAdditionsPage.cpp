@@ -93,6 +93,8 @@ private Q_SLOTS:
     void undoActsOnlyOnAnAddition_data();
     void undoActsOnlyOnAnAddition();
     void dayReportListsTheDaysAdditions();
+    void additionMustBePositive();
+    void additionsBelongToTheSelectedContractsClient();
 };
 
 void TestAdditionsPage::consultarListsTheClientsOpenContracts_data()
@@ -346,6 +348,7 @@ void TestAdditionsPage::dayReportListsTheDaysAdditions()
     f.add(2, QStringLiteral("35.500"));
     // An addition of another day stays out.
     f.core.session().dateText = QStringLiteral("12/12/2026");
+    f.core.session().date = QDate(2026, 12, 12);
     f.add(2, QStringLiteral("9.999"));
 
     f.page().setField(AdditionsPage::kFechaDia, QStringLiteral("13/12/2026"));
@@ -360,6 +363,63 @@ void TestAdditionsPage::dayReportListsTheDaysAdditions()
     QVERIFY2(flat.contains(QStringLiteral("1 2 Ana Ríos $ 35.500,00 2 1 María Peña $ 200.000,00")), qPrintable(text));
     QVERIFY2(flat.contains(QStringLiteral("Total $ 235.500,00")), qPrintable(text));
     QVERIFY(!flat.contains(QStringLiteral("9.999")));
+}
+
+void TestAdditionsPage::additionMustBePositive()
+{
+    Fixture f;
+    f.contract(1, 1000000, 100000);
+    f.add(1, QStringLiteral("-50.000"));
+    QCOMPARE(f.ui.messages().last(),
+        QStringLiteral("El valor de \"Adicion al P/C\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo."));
+    QCOMPARE(f.ui.lastFocus(), AdditionsPage::kAdicion);
+    QCOMPARE(countRows(f.db(), QStringLiteral("ADICION")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
+    QCOMPARE(f.figures(1), (QList<int> { 1000000, 100000, 1400000 }));
+}
+
+void TestAdditionsPage::additionsBelongToTheSelectedContractsClient()
+{
+    Fixture f;
+    f.contract(1, 1000000, 100000);
+    f.contract(2, 800000, 80000, 10, QStringLiteral("n"), QStringLiteral("777777"));
+    QVERIFY(f.page().run(AdditionsPage::kConsultar, f.ui));
+    f.page().selectRow(AdditionsPage::kContratos, 0);
+    QVERIFY(f.page().run(AdditionsPage::kSeleccionar, f.ui));
+    QCOMPARE(f.page().field(AdditionsPage::kRegistro), QStringLiteral("1"));
+
+    // Another identity in the panel: the first client's contract and additions are no longer on show.
+    f.panel().setField(ClientPanel::kIdentificacion, QStringLiteral("777777"));
+    QVERIFY(f.page().list(AdditionsPage::kContratos).isEmpty());
+    QVERIFY(f.page().field(AdditionsPage::kRegistro).isEmpty());
+    QCOMPARE(f.page().field(AdditionsPage::kPrecioCompra), QStringLiteral("0"));
+
+    // Asked anyway, the core refuses an addition to another client's contract.
+    f.ui.clear();
+    f.page().setField(AdditionsPage::kRegistro, QStringLiteral("1"));
+    f.page().setField(AdditionsPage::kPrecioCompra, QStringLiteral("1.000.000"));
+    f.page().setField(AdditionsPage::kAdicion, QStringLiteral("50.000"));
+    QVERIFY(f.page().run(AdditionsPage::kGuardar, f.ui));
+    QCOMPARE(f.ui.messages().size(), 1);
+    QVERIFY2(f.ui.messages().first().startsWith(QStringLiteral("El contrato 1 no es del cliente de la identificación "
+                                                               "777777.")),
+        qPrintable(f.ui.messages().first()));
+    QCOMPARE(f.ui.lastFocus(), ClientPanel::kIdentificacion);
+    QCOMPARE(countRows(f.db(), QStringLiteral("ADICION")), 0);
+    QCOMPARE(f.figures(1), (QList<int> { 1000000, 100000, 1400000 }));
+
+    // An addition made for the first client is not undone while the panel shows another.
+    f.panel().setField(ClientPanel::kIdentificacion, kCedula);
+    f.add(1, QStringLiteral("50.000"));
+    QCOMPARE(f.figures(1).value(0), 1050000);
+    f.panel().setField(ClientPanel::kIdentificacion, QStringLiteral("777777"));
+    f.ui.clear();
+    f.ui.queueAnswer(true);
+    QVERIFY(f.page().run(AdditionsPage::kEliminar, f.ui));
+    QCOMPARE(f.ui.messages().size(), 1);
+    QVERIFY(f.ui.messages().first().startsWith(QStringLiteral("El contrato 1 no es del cliente")));
+    QCOMPARE(countRows(f.db(), QStringLiteral("ADICION")), 1);
+    QCOMPARE(f.figures(1).value(0), 1050000);
 }
 
 QTEST_MAIN(TestAdditionsPage)

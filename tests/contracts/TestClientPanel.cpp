@@ -75,7 +75,64 @@ private Q_SLOTS:
     void limpiarKeepsSexoAndResetsThePages();
     void buscar_data();
     void buscar();
+    void textLongerThanItsColumnIsRefused_data();
+    void textLongerThanItsColumnIsRefused();
 };
+
+void TestClientPanel::textLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    // A character outside the basic plane takes four bytes in UTF8 and two units in a QString: the column counts
+    // it as one.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("new, name of 250 four-byte characters")
+        << false << ClientPanel::kCliente << face.repeated(250) << false;
+    QTest::newRow("new, name of 200 four-byte characters")
+        << false << ClientPanel::kCliente << face.repeated(200) << true;
+    QTest::newRow("new, name of 201 letters")
+        << false << ClientPanel::kCliente << QStringLiteral("a").repeated(201) << false;
+    QTest::newRow("new, address of 201 accented letters")
+        << false << ClientPanel::kResidencia << QStringLiteral("ñ").repeated(201) << false;
+    QTest::newRow("new, telephone of 41 digits")
+        << false << ClientPanel::kContacto << QStringLiteral("3").repeated(41) << false;
+    QTest::newRow("update, name of 250 four-byte characters")
+        << true << ClientPanel::kCliente << face.repeated(250) << false;
+    QTest::newRow("update, place of issue of 100 four-byte characters")
+        << true << ClientPanel::kExp << face.repeated(100) << true;
+}
+
+void TestClientPanel::textLongerThanItsColumnIsRefused()
+{
+    QFETCH(bool, update);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    Pages p;
+    if (update)
+        addClient(p.db(), kRegistered, QStringLiteral("Ana"));
+    const QStringList before = storedClient(p.db(), kRegistered);
+    fillPanel(p.panel, kRegistered, QStringLiteral("Bogota"), QStringLiteral("Ana Ríos"), QStringLiteral("F"),
+        QStringLiteral("Calle 2"), QStringLiteral("3001112233"));
+    p.panel.setField(label, text);
+    ScriptedInteraction ui;
+    QVERIFY(p.panel.run(update ? ClientPanel::kActualizar : ClientPanel::kNuevo, ui));
+    const QStringList stored = storedClient(p.db(), kRegistered);
+    if (accepted) {
+        QVERIFY2(ui.errors().isEmpty(), qPrintable(ui.errors().join(QLatin1Char('\n'))));
+        const int column = label == ClientPanel::kCliente ? 1 : 2;
+        QCOMPARE(stored.value(column), text); // whole, not cut
+        return;
+    }
+    QCOMPARE(ui.messages().size(), 1);
+    QVERIFY2(
+        ui.messages().first().contains(QLatin1Char('"') + label + QLatin1Char('"')), qPrintable(ui.messages().first()));
+    QVERIFY2(ui.messages().first().contains(QStringLiteral("caracteres")), qPrintable(ui.messages().first()));
+    QCOMPARE(ui.lastFocus(), label);
+    QCOMPARE(stored, before); // nothing written
+}
 
 void TestClientPanel::nuevoCliente_data()
 {

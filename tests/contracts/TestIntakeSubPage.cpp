@@ -114,6 +114,14 @@ private Q_SLOTS:
     void subcategoriesOfTheShownCategory_data();
     void subcategoriesOfTheShownCategory();
     void printsTheContractJustSavedAndTheDayList();
+    void savedDatesComeFromTheClock_data();
+    void savedDatesComeFromTheClock();
+    void goldGramsMustFitTheirColumn_data();
+    void goldGramsMustFitTheirColumn();
+    void changedEntriesMustBeComputedAgain_data();
+    void changedEntriesMustBeComputedAgain();
+    void textLongerThanItsColumnIsRefused_data();
+    void textLongerThanItsColumnIsRefused();
 };
 
 void TestIntakeSubPage::computesChargesAndDates_data()
@@ -224,6 +232,45 @@ void TestIntakeSubPage::computeRefusals_data()
                              << "0" << false << "Digite el precio de compra?"
                              << "Oro/Precio/Compra"
                              << "4";
+    QTest::newRow("negative price")
+        << "10"
+        << "0012345678"
+        << "4"
+        << "-100.000" << false
+        << "El valor de \"Precio/Compra\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo."
+        << "Oro/Precio/Compra"
+        << "4";
+    QTest::newRow("price beyond 32 bits")
+        << "10"
+        << "0012345678"
+        << "4"
+        << "99.999.999.999" << false
+        << "El valor de \"Precio/Compra\" es demasiado grande: el máximo es 2.147.483.647. Corríjalo y vuelva a "
+           "intentarlo."
+        << "Oro/Precio/Compra"
+        << "4";
+    QTest::newRow("negative term") << "10"
+                                   << "0012345678"
+                                   << "-5"
+                                   << "1.000" << false
+                                   << "El valor de \"Plazo:\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo."
+                                   << "Plazo:"
+                                   << "-5";
+    QTest::newRow("term of a thousand months")
+        << "10"
+        << "0012345678"
+        << "1000"
+        << "1.000" << false
+        << "El valor de \"Plazo:\" es demasiado grande: el máximo es 120. Corríjalo y vuelva a intentarlo."
+        << "Plazo:"
+        << "1000";
+    QTest::newRow("negative rate")
+        << "-10"
+        << "0012345678"
+        << "4"
+        << "1.000" << false << "El valor de \"Prorroga(%)\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo."
+        << "Prorroga(%)"
+        << "4";
 }
 
 void TestIntakeSubPage::computeRefusals()
@@ -591,6 +638,182 @@ void TestIntakeSubPage::printsTheContractJustSavedAndTheDayList()
     const QString day = pdfText(f.ui.reports().last(), f.test.dir());
     QVERIFY2(day.contains(QStringLiteral("1.500.000,00")), qPrintable(day));
     QVERIFY(day.contains(QStringLiteral("María Peña")));
+}
+
+void TestIntakeSubPage::savedDatesComeFromTheClock_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("two-digit year") << "dd/MM/yy";
+    QTest::newRow("no year") << "dd/MM";
+    QTest::newRow("short day and month") << "d/M/yyyy";
+}
+
+void TestIntakeSubPage::savedDatesComeFromTheClock()
+{
+    QFETCH(QString, format);
+    Fixture f;
+    f.test.settings().setValue(QStringLiteral("ui/shortDateFormat"), format);
+    f.core.menu().activate();
+    f.save(Kind::Oro, QStringLiteral("100.000"));
+    Query q(f.db(), QStringLiteral("SELECT FECHA, FECHAI, FECHAF, FECHAGRACIA, MES, ANO FROM RETROVENTA"));
+    q.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDate(), QDate(2026, 12, 13));
+    QCOMPARE(q.value(1).toDate(), QDate(2026, 12, 13));
+    QCOMPARE(q.value(2).toDate(), QDate(2027, 4, 13));
+    QCOMPARE(q.value(3).toDate(), QDate(2027, 4, 18));
+    QCOMPARE(q.value(4).toInt(), 12);
+    QCOMPARE(q.value(5).toInt(), 2026);
+    q.raw().finish();
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("FECHA = '2026-12-13'")), 3);
+}
+
+void TestIntakeSubPage::goldGramsMustFitTheirColumn_data()
+{
+    QTest::addColumn<QString>("grams");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("decimal comma") << "12,5" << true << 12.5;
+    QTest::newRow("decimal point, three decimals") << "7.125" << true << 7.125;
+    QTest::newRow("the largest the column holds") << "999999999999999" << true << 999999999999999.0;
+    QTest::newRow("1e16") << "1e16" << false << 0.0;
+    QTest::newRow("ten to the sixteenth, in digits") << "10000000000000000" << false << 0.0;
+    QTest::newRow("twenty digits") << "12345678901234567890" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("negative") << "-3" << false << 0.0;
+    QTest::newRow("four decimals") << "1,2345" << false << 0.0;
+}
+
+void TestIntakeSubPage::goldGramsMustFitTheirColumn()
+{
+    QFETCH(QString, grams);
+    QFETCH(bool, accepted);
+    QFETCH(double, stored);
+    Fixture f;
+    IntakeSubPage& oro = f.page(Kind::Oro);
+    oro.setField(IntakeSubPage::kGramos, grams);
+    f.save(Kind::Oro, QStringLiteral("100.000"));
+    if (!accepted) {
+        QVERIFY(f.ui.messages().last().contains(QStringLiteral("\"Total GR (P.T.)\" debe ser un número sin signo")));
+        QCOMPARE(f.ui.lastFocus(), QStringLiteral("Oro/Total GR (P.T.)"));
+        QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 0);
+        QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
+        return;
+    }
+    Query q(f.db(), QStringLiteral("SELECT CUALIDA FROM RETROVENTA"));
+    q.exec();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), stored);
+}
+
+void TestIntakeSubPage::changedEntriesMustBeComputedAgain_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("price") << IntakeSubPage::kPrecio << "900.000";
+    QTest::newRow("term") << RetroventaPage::kPlazo << "2";
+    QTest::newRow("rate") << RetroventaPage::kProrroga << "5";
+}
+
+void TestIntakeSubPage::changedEntriesMustBeComputedAgain()
+{
+    QFETCH(QString, changed);
+    QFETCH(QString, value);
+    Fixture f;
+    IntakeSubPage& oro = f.page(Kind::Oro);
+    oro.setField(IntakeSubPage::kPrecio, QStringLiteral("100.000"));
+    oro.setField(IntakeSubPage::kDescripcion, QStringLiteral("Anillo"));
+    QVERIFY(oro.run(IntakeSubPage::kCalcular, f.ui));
+    QVERIFY(oro.isEnabled(IntakeSubPage::kGuardar));
+    if (changed == IntakeSubPage::kPrecio)
+        oro.setField(changed, value);
+    else
+        f.band().setField(changed, value);
+    // Back to "compute first": the window cannot save, and the core refuses a save asked for anyway.
+    QVERIFY(!oro.isEnabled(IntakeSubPage::kGuardar));
+    QVERIFY(oro.isEnabled(IntakeSubPage::kCalcular));
+    QVERIFY(f.band().field(RetroventaPage::kPrecioVenta).isEmpty());
+    f.ui.clear();
+    oro.Guardar(f.ui);
+    QCOMPARE(f.ui.messages(), QStringList { IntakeSubPage::kCalcularDeNuevo });
+    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 0);
+
+    // Computed again, the save stores the figures of the entries as they now read.
+    QVERIFY(oro.run(IntakeSubPage::kCalcular, f.ui));
+    QVERIFY(oro.run(IntakeSubPage::kGuardar, f.ui));
+    Query q(f.db(), QStringLiteral("SELECT CAPITAL, PLAZO, TAZA, EVALUO, GANACIA, PRESTAMO, FECHAF FROM RETROVENTA"));
+    q.exec();
+    QVERIFY(q.next());
+    const qint32 capital = q.value(0).toInt();
+    const int plazo = q.value(1).toInt();
+    const int taza = q.value(2).toInt();
+    QCOMPARE(capital, changed == IntakeSubPage::kPrecio ? 900000 : 100000);
+    QCOMPARE(plazo, changed == RetroventaPage::kPlazo ? 2 : 4);
+    QCOMPARE(taza, changed == RetroventaPage::kProrroga ? 5 : 10);
+    QCOMPARE(q.value(3).toInt(), capital * taza / 100);
+    QCOMPARE(q.value(4).toInt(), plazo * (capital * taza / 100));
+    QCOMPARE(q.value(5).toInt(), capital + plazo * (capital * taza / 100));
+    QCOMPARE(q.value(6).toDate(), QDate(2026, 12, 13).addMonths(plazo));
+}
+
+void TestIntakeSubPage::textLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("focus");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("gold description of 1001 letters")
+        << int(Kind::Oro) << IntakeSubPage::kDescripcion << QStringLiteral("x").repeated(1001)
+        << IntakeSubPage::kDescripcion << "Oro/Descripcion:";
+    QTest::newRow("gold description of 1000 four-byte characters")
+        << int(Kind::Oro) << IntakeSubPage::kDescripcion << face.repeated(1000) << QString() << QString();
+    QTest::newRow("appliance description and reference together")
+        << int(Kind::Electrodomestico) << IntakeSubPage::kReferencia << QStringLiteral("r").repeated(150)
+        << QStringLiteral("Descripcion: y Referencia:")
+        << "Electrodomesticos/Dispositivos electricos/Accesorios/Herramientas/Descripcion:";
+    QTest::newRow("vehicle plate of 101 four-byte characters")
+        << int(Kind::Vehiculo) << IntakeSubPage::kPlacas << face.repeated(101) << IntakeSubPage::kPlacas
+        << "Vehiculos/Placas:";
+    QTest::newRow("client name of 250 four-byte characters")
+        << int(Kind::Oro) << ClientPanel::kCliente << face.repeated(250) << ClientPanel::kCliente << "Cliente";
+}
+
+void TestIntakeSubPage::textLongerThanItsColumnIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    QFETCH(QString, focus);
+    Fixture f;
+    IntakeSubPage& p = f.page(Kind(kind));
+    QString description = QStringLiteral("Anillo 18k");
+    if (label == ClientPanel::kCliente)
+        f.panel().setField(label, text);
+    else if (label == IntakeSubPage::kDescripcion)
+        description = text;
+    else
+        p.setField(label, text);
+    if (Kind(kind) == Kind::Electrodomestico)
+        description = QStringLiteral("d").repeated(900);
+    f.save(Kind(kind), QStringLiteral("100.000"), description);
+    if (named.isEmpty()) {
+        Query q(f.db(), QStringLiteral("SELECT DESCRIPCION, DES FROM RETROVENTA"));
+        q.exec();
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), text);
+        QCOMPARE(q.value(1).toString(), text);
+        return;
+    }
+    const QString message = f.ui.messages().last();
+    QVERIFY2(message.contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("caracteres")), qPrintable(message));
+    QCOMPARE(f.ui.lastFocus(), focus);
+    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
 }
 
 QTEST_MAIN(TestIntakeSubPage)

@@ -174,6 +174,9 @@ private Q_SLOTS:
     void undoActsOnlyOnThisPagesPayment();
     void undoLeavesOtherPaymentsAlone();
     void dayReportListsTheDaysPayments();
+    void entriesMustMakeSense_data();
+    void entriesMustMakeSense();
+    void paymentsBelongToTheSelectedContractsClient();
 };
 
 void TestPaymentsPage::continuarListsTheClientsOpenContracts()
@@ -644,8 +647,10 @@ void TestPaymentsPage::dayReportListsTheDaysPayments()
     f.capital(2, QStringLiteral("450.000"));
     // A payment of the day before stays out of the list.
     f.core.session().dateText = QStringLiteral("12/12/2026");
+    f.core.session().date = QDate(2026, 12, 12);
     f.extension(2, QStringLiteral("1"), QStringLiteral("777.000"));
     f.core.session().dateText = QStringLiteral("13/12/2026");
+    f.core.session().date = QDate(2026, 12, 13);
 
     f.page().setField(PaymentsPage::kFechaDia, QStringLiteral("13/12/2026"));
     QVERIFY(f.page().run(PaymentsPage::kIngresosDelDia, f.ui));
@@ -662,6 +667,111 @@ void TestPaymentsPage::dayReportListsTheDaysPayments()
     QVERIFY2(flat.contains(QStringLiteral("2 María Peña $ 450.000,00")), qPrintable(text));
     QVERIFY2(flat.contains(QStringLiteral("$ 450.000,00 $ 100.000,00 Total Ingreso $ 550.000,00")), qPrintable(text));
     QVERIFY(!flat.contains(QStringLiteral("777.000")));
+}
+
+void TestPaymentsPage::entriesMustMakeSense_data()
+{
+    QTest::addColumn<bool>("capital");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString tryAgain = QStringLiteral(" Corríjalo y vuelva a intentarlo.");
+    QTest::newRow("capital payment of -100 000")
+        << true << PaymentsPage::kTotalAbono << "-100.000"
+        << QStringLiteral("El valor de \"Total/Abono/\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("extension total of -100 000")
+        << false << PaymentsPage::kTotal << "-100.000"
+        << QStringLiteral("El valor de \"Total:\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("months -5") << false << PaymentsPage::kMeses << "-5"
+                               << QStringLiteral("El valor de \"Meses:\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("months 7") << false << PaymentsPage::kMeses << "7"
+                              << QStringLiteral("El valor de \"Meses:\" es demasiado grande: el máximo es 4.")
+            + tryAgain;
+    QTest::newRow("extension description of 1001 letters")
+        << false << PaymentsPage::kDescripcionProrroga << QStringLiteral("x").repeated(1001)
+        << QStringLiteral("El campo \"Descripcion/Pago/Interes\" admite hasta 1000 caracteres y tiene 1001. "
+                          "Acórtelo y vuelva a intentarlo.");
+    QTest::newRow("capital description of 1001 letters")
+        << true << PaymentsPage::kDescripcionAbono << QStringLiteral("x").repeated(1001)
+        << QStringLiteral("El campo \"Descripcion/Pago o Abono /Precio de Compra\" admite hasta 1000 caracteres y "
+                          "tiene 1001. Acórtelo y vuelva a intentarlo.");
+}
+
+void TestPaymentsPage::entriesMustMakeSense()
+{
+    QFETCH(bool, capital);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Fixture f;
+    f.contract(1, 1000000, QDate(2027, 3, 15));
+    const QVariantList before = f.contractRow(1);
+    f.select(1);
+    if (capital) {
+        f.page().setField(PaymentsPage::kTotalAbono, QStringLiteral("100.000"));
+    } else {
+        f.page().setField(PaymentsPage::kTotal, QStringLiteral("500.000"));
+        f.page().setField(PaymentsPage::kMeses, QStringLiteral("2"));
+    }
+    f.page().setField(field, value);
+    QVERIFY(f.page().run(capital ? PaymentsPage::kGuardarAbono : PaymentsPage::kGuardarProrroga, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.ui.lastFocus(), field);
+    QCOMPARE(countRows(f.db(), QStringLiteral("ABONOS")), 0);
+    QCOMPARE(f.ledgerRows(), 0);
+    QCOMPARE(f.contractRow(1), before);
+}
+
+void TestPaymentsPage::paymentsBelongToTheSelectedContractsClient()
+{
+    Fixture f;
+    f.contract(1, 1000000, QDate(2027, 3, 15));
+    f.contract(2, 500000, QDate(2027, 3, 15), QStringLiteral("n"), QStringLiteral("777777"));
+    f.select(1);
+    QCOMPARE(f.page().field(PaymentsPage::kRegistro), QStringLiteral("1"));
+
+    // Another identity typed in the panel clears what belonged to the first client, as a client switch does.
+    f.core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("777777"));
+    QVERIFY(f.openContracts().isEmpty());
+    QVERIFY(f.page().list(PaymentsPage::kPagos).isEmpty());
+    QVERIFY(f.page().field(PaymentsPage::kRegistro).isEmpty());
+    QVERIFY(f.page().field(PaymentsPage::kCliente).isEmpty());
+
+    // Asked anyway (the fields put back by hand), the core refuses a payment of another client's contract.
+    const QString refusal = PaymentsPage::kOtroCliente.arg(1).arg(QStringLiteral("777777"));
+    f.page().setField(PaymentsPage::kRegistro, QStringLiteral("1"));
+    f.page().setField(PaymentsPage::kPrecioCompra, QStringLiteral("1.000.000"));
+    f.page().setField(PaymentsPage::kTotalAbono, QStringLiteral("100.000"));
+    QVERIFY(f.page().run(PaymentsPage::kGuardarAbono, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { refusal });
+    QCOMPARE(f.ui.lastFocus(), ClientPanel::kIdentificacion);
+    f.ui.clear();
+    f.page().setField(PaymentsPage::kProrroga, QStringLiteral("100.000"));
+    f.page().setField(PaymentsPage::kTotal, QStringLiteral("100.000"));
+    QVERIFY(f.page().run(PaymentsPage::kGuardarProrroga, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { refusal });
+    QCOMPARE(countRows(f.db(), QStringLiteral("ABONOS")), 0);
+    QCOMPARE(f.ledgerRows(), 0);
+    QCOMPARE(f.contractRow(1).value(0).toInt(), 1000000);
+
+    // A payment taken for the first client is not undone while the panel shows another.
+    f.core.clientPanel().setField(ClientPanel::kIdentificacion, kCedula);
+    f.ui.clear();
+    f.capital(1, QStringLiteral("100.000"));
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Registro Guardado") });
+    Query row(f.db(), QStringLiteral("SELECT CEDULA, NOMBRE FROM ABONOS"));
+    row.exec();
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), kCedula);
+    QCOMPARE(row.value(1).toString(), QStringLiteral("María Peña"));
+    row.raw().finish();
+    f.core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("777777"));
+    f.ui.clear();
+    f.ui.queueAnswer(true);
+    QVERIFY(f.page().run(PaymentsPage::kEliminarAbono, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { refusal });
+    QCOMPARE(countRows(f.db(), QStringLiteral("ABONOS")), 1);
+    QCOMPARE(f.contractRow(1).value(0).toInt(), 900000);
 }
 
 QTEST_MAIN(TestPaymentsPage)

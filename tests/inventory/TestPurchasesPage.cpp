@@ -122,6 +122,8 @@ private Q_SLOTS:
     void suppliersKindsAndCategories();
     void purchaseListEditsAndBatches();
     void printsTheDayAndTheStock();
+    void entriesMustFitAndMakeSense_data();
+    void entriesMustFitAndMakeSense();
 };
 
 void TestPurchasesPage::aPurchaseWritesTheArticleAndTwoPostings()
@@ -221,6 +223,61 @@ void TestPurchasesPage::refusalsWriteNothing()
     QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
     QCOMPARE(f.core.session().lastSaved.kind, RecordKind::None);
+}
+
+void TestPurchasesPage::entriesMustFitAndMakeSense_data()
+{
+    QTest::addColumn<bool>("restock");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString tryAgain = QStringLiteral(" Corríjalo y vuelva a intentarlo.");
+    QTest::newRow("purchase of -5 units")
+        << false << PurchasesPage::kCantidad << "-5"
+        << QStringLiteral("El valor de \"Cantidad\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("restock of -5 units") << true << PurchasesPage::kCantidad << "-5"
+                                         << QStringLiteral("El valor de \"Cantidad\" debe ser mayor que cero.")
+            + tryAgain;
+    QTest::newRow("negative unit cost") << false << PurchasesPage::kValorUnitario << "-1.000"
+                                        << QStringLiteral("El valor de \"Valor/Unitario\" no puede ser negativo.")
+            + tryAgain;
+    QTest::newRow("negative sale price on a restock")
+        << true << PurchasesPage::kValorVenta << "-2.000"
+        << QStringLiteral("El valor de \"Valor/Venta\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("quantity beyond 32 bits")
+        << false << PurchasesPage::kCantidad << "99999999999"
+        << QStringLiteral("El valor de \"Cantidad\" es demasiado grande: el máximo es 2.147.483.647.") + tryAgain;
+    QTest::newRow("description of 1001 letters")
+        << false << PurchasesPage::kDescripcion << QStringLiteral("x").repeated(1001)
+        << QStringLiteral("El campo \"Descripcion de la compra\" admite hasta 1000 caracteres y tiene 1001. Acórtelo "
+                          "y vuelva a intentarlo.");
+    QTest::newRow("barcode of 101 digits")
+        << false << PurchasesPage::kCodigoBarra << QStringLiteral("7").repeated(101)
+        << QStringLiteral("El campo \"Codigo de Barra\" admite hasta 100 caracteres y tiene 101. Acórtelo y vuelva "
+                          "a intentarlo.");
+}
+
+void TestPurchasesPage::entriesMustFitAndMakeSense()
+{
+    QFETCH(bool, restock);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Fixture f;
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, MES1, VALOR, VENTA, FECHA) VALUES (9, 9, "
+                       "'Reloj', 2, 1000, 2000, 3000, '2026-12-01')"));
+    f.fill(QStringLiteral("2"), QStringLiteral("1.000"), QStringLiteral("2.000"));
+    if (restock)
+        f.page().setField(PurchasesPage::kIdCompra, QStringLiteral("9"));
+    f.page().setField(field, value);
+    QVERIFY(f.page().run(PurchasesPage::kGuardar, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.ui.lastFocus(), field);
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 1);
+    QCOMPARE(
+        countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 9 AND CANTIDAD = 2 AND VENTA = 3000")), 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
 }
 
 void TestPurchasesPage::aFailedPostingLeavesNoArticle()

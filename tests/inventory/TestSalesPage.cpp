@@ -165,6 +165,8 @@ private Q_SLOTS:
     void leavingTheSubcategorySetsTheCategory();
     void sumsTheWholeStatement();
     void printsTheDaySalesTheInvoiceAndTheStock();
+    void amountsMustMakeSense_data();
+    void amountsMustMakeSense();
 };
 
 void TestSalesPage::sellingTwoOfFiveWritesTheSaleStockAndFourPostings()
@@ -526,6 +528,54 @@ void TestSalesPage::newestFirstMatchesAFullSortAcrossTheWindows()
     // A refresh keeps as many rows as the grid had loaded.
     f.core.menu().activate();
     QCOMPARE(f.listedIds().size(), 260);
+}
+
+void TestSalesPage::amountsMustMakeSense_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    const QString tryAgain = QStringLiteral(" Corríjalo y vuelva a intentarlo.");
+    QTest::newRow("sale at a negative price")
+        << SalesPage::kVender << SalesPage::kPrecio << "-10.000"
+        << QStringLiteral("El valor de \"Precio/venta\" no puede ser negativo.") + tryAgain;
+    QTest::newRow("negative cost addition")
+        << SalesPage::kActualizar << SalesPage::kValorAdicion << "-1.000"
+        << QStringLiteral("El valor de \"Valor/Adicion\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("negative new sale price")
+        << SalesPage::kActualizar << SalesPage::kValorALaVenta << "-12.000"
+        << QStringLiteral("El valor de \"Valor/A la Venta\" debe ser mayor que cero.") + tryAgain;
+    QTest::newRow("cost addition beyond 32 bits")
+        << SalesPage::kActualizar << SalesPage::kValorAdicion << "99.999.999.999"
+        << QStringLiteral("El valor de \"Valor/Adicion\" es demasiado grande: el máximo es 2.147.483.647.") + tryAgain;
+}
+
+void TestSalesPage::amountsMustMakeSense()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    Fixture f;
+    f.article(1, QStringLiteral("Portatil"), 3, 6000, 10000);
+    f.open();
+    if (operation == SalesPage::kVender) {
+        f.choose(1);
+    } else {
+        f.page().selectRow(SalesPage::kArticulos, f.rowOf(1));
+        f.page().setField(SalesPage::kValorAdicion, QStringLiteral("1.000"));
+    }
+    f.page().setField(field, value);
+    f.ui.queueAnswer(true);
+    QVERIFY(f.page().run(operation, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.ui.lastFocus(), field);
+    QCOMPARE(countRows(f.db(), QStringLiteral("VENTASDIRECTAS")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"),
+                 QStringLiteral("ID = 1 AND CANTIDAD = 3 AND MES1 = 6000 AND VENTA = 10000 AND ADICION IS NULL")),
+        1);
 }
 
 void TestSalesPage::costAdditionTouchesOnlyItsArticle()

@@ -96,6 +96,8 @@ int runCli(const QCoreApplication& app)
         now = QDateTime(date, QTime(12, 0));
     }
     FixedClock clock(now);
+    for (const QString& problem : settings.problems())
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
     Core core(settings, clock);
     core.openDatabase();
     ScriptRunner runner(core);
