@@ -1,3 +1,4 @@
+#include "app/TerminationSignals.h"
 #include "ui/Application.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     }
 #endif
     ValmoraApplication app(argc, argv);
+    quitOnTerminationSignals(app);
     try {
         return runValmora(app);
     } catch (...) {

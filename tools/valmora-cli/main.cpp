@@ -4,6 +4,8 @@
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
+#include "app/TerminationSignals.h"
+#include "app/TerminationSignals.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 
@@ -123,6 +125,7 @@ int runCli(const QCoreApplication& app)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    exitOnTerminationSignals();
     app.setApplicationName(QStringLiteral("Valmora"));
     // Every failure ends with its message and a non-zero exit, never with an abort.
     try {

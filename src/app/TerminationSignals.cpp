@@ -1,0 +1,52 @@
+#include "app/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
+
+int s_wakeFd[2] = { -1, -1 };
+
+extern "C" void wakeEventLoop(int signalNumber)
+{
+    const char byte = static_cast<char>(signalNumber);
+    // Only async-signal-safe calls here; a full pipe means a wake-up is already pending.
+    [[maybe_unused]] const ssize_t written = ::write(s_wakeFd[0], &byte, 1);
+}
+
+extern "C" void exitAtOnce(int signalNumber) { ::_exit(128 + signalNumber); }
+
+void install(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : kSignals)
+        ::sigaction(signalNumber, &action, nullptr);
+}
+
+} // namespace
+
+void quitOnTerminationSignals(QCoreApplication& app)
+{
+    if (s_wakeFd[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_wakeFd) != 0) {
+        exitOnTerminationSignals();
+        return;
+    }
+    auto* notifier = new QSocketNotifier(s_wakeFd[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(s_wakeFd[1], &byte, 1);
+        app.quit();
+    });
+    install(wakeEventLoop);
+}
+
+void exitOnTerminationSignals() { install(exitAtOnce); }
