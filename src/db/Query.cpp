@@ -28,7 +28,8 @@ Query& Query::exec()
         throw DbError(
             QStringLiteral("Sentencia preparada fuera de la transacción en curso [") + m_sql + QLatin1Char(']'));
     if (!m_query.exec())
-        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + m_sql + QLatin1Char(']'));
+        throw DbError(m_query.lastError().text() + QStringLiteral(" [") + m_sql + QLatin1Char(']'),
+            m_query.lastError().nativeErrorCode().toInt());
     return *this;
 }
 

@@ -419,3 +419,12 @@ CREATE TABLE PENDIENTESUBIDA (
     SUBIDO      BOOLEAN DEFAULT FALSE
 );
 CREATE DESCENDING INDEX IX_PENDIENTESUBIDA_ID_DESC ON PENDIENTESUBIDA (ID);
+
+-- The program's own tables.
+
+-- The last number handed out per self-assigned key, so that a number is never handed out twice, even after
+-- its row is gone. A key with no row here starts above the numbers its tables still hold.
+CREATE TABLE CONSECUTIVOS (
+    CLAVE       VARCHAR(40) NOT NULL PRIMARY KEY,
+    ULTIMO      INTEGER NOT NULL
+);
