@@ -186,18 +186,9 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
 
     int id = 0;
-    {
-        Transaction tx(m_db);
-        bool shownIsFree = false;
-        id = field(kSiguiente).toInt(&shownIsFree);
-        if (shownIsFree) {
-            Query taken(m_db, kAddition);
-            taken.bind(QStringLiteral("id"), id).exec();
-            shownIsFree = id > 0 && !taken.next();
-        }
-        if (!shownIsFree)
-            id = ObtenerUltimoConsecutivo1(m_db);
-        const int idreg = ObtenerUltimoConsecutivo1reg(m_db);
+    runWithNumbers(m_db, [&] {
+        id = takeId(m_db, KeyColumn::AdicionId);
+        const int idreg = takeId(m_db, KeyColumn::AdicionIdReg);
         Query(m_db, kSetCapital)
             .bind(QStringLiteral("capital"), capital)
             .bind(QStringLiteral("evaluo"), evaluo)
@@ -218,8 +209,7 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
         aux.reg = registro;
         writeAux(m_db, aux);
         Ledger::postAddition(m_db, today, id, contract->descripcion, added);
-        tx.commit();
-    }
+    });
     m_session.rememberSaved(RecordKind::Addition, id,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("VALOR"), added },
             { QStringLiteral("CAPITAL"), contract->capital } });

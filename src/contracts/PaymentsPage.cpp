@@ -179,19 +179,6 @@ void PaymentsPage::listPayments(int registro)
     setList(kPagos, RowSet::fromQuery(query));
 }
 
-int PaymentsPage::freePaymentNumber()
-{
-    bool ok = false;
-    const int shown = field(kSiguiente).toInt(&ok);
-    if (ok && shown > 0) {
-        Query taken(m_db, kPaymentExists);
-        taken.bind(QStringLiteral("idreg"), shown).exec();
-        if (!taken.next())
-            return shown;
-    }
-    return ObtenerUltimoConsecutivo11(m_db);
-}
-
 void PaymentsPage::MostrarContratosCliente(Interaction& ui)
 {
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
@@ -289,10 +276,9 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
     const QString descripcion = stored(field(kDescripcionProrroga));
 
     int idreg = 0;
-    {
-        Transaction tx(m_db);
-        idreg = freePaymentNumber();
-        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+    runWithNumbers(m_db, [&] {
+        idreg = takeId(m_db, KeyColumn::AbonosIdReg);
+        const int idabono = takeId(m_db, KeyColumn::AbonosIdAbono);
         Query(m_db, kMoveGrace)
             .bind(QStringLiteral("fechagracia"), grace)
             .bind(QStringLiteral("registro"), registro)
@@ -315,8 +301,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
             .bind(QStringLiteral("ano"), today.year())
             .exec();
         Ledger::postExtensionPayment(m_db, today, idreg, descripcion, total);
-        tx.commit();
-    }
+    });
     m_session.rememberSaved(RecordKind::ExtensionPayment, idreg,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("FECHAGRACIA"), contract->fechagracia } });
 
@@ -364,10 +349,9 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
     const QString descripcion = stored(field(kDescripcionAbono));
 
     int idreg = 0;
-    {
-        Transaction tx(m_db);
-        idreg = freePaymentNumber();
-        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+    runWithNumbers(m_db, [&] {
+        idreg = takeId(m_db, KeyColumn::AbonosIdReg);
+        const int idabono = takeId(m_db, KeyColumn::AbonosIdAbono);
         if (total) {
             Query(m_db, kRedeem)
                 .bind(QStringLiteral("fechaactual"), m_clock.now())
@@ -397,8 +381,7 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
             .bind(QStringLiteral("ano"), today.year())
             .exec();
         Ledger::postCapitalPayment(m_db, today, idreg, descripcion, paid);
-        tx.commit();
-    }
+    });
     m_session.rememberSaved(RecordKind::CapitalPayment, idreg,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("CAPITAL"), contract->capital },
             { QStringLiteral("EVALUO"), contract->evaluo }, { QStringLiteral("PRESTAMO"), contract->prestamo },

@@ -110,7 +110,7 @@ QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_connecti
 bool Database::isLocal(const QString& databaseName)
 {
     // "C:\..." is a Windows drive, not a host; "host:/path" and "host/port:path" name a server.
-    static const QRegularExpression remote(QStringLiteral("^[^/\\\\:]{2,}:"));
+    static const QRegularExpression remote(QStringLiteral("^[^/\\\\:]{2,}(/[^/\\\\:]+)?:"));
     return !remote.match(databaseName).hasMatch();
 }
 

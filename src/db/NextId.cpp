@@ -70,8 +70,7 @@ constexpr KeySql kKeys[] = {
     { KeyColumn::GastoId, "GASTO.ID", "SELECT MAX(id) AS UltimoID FROM GASTO", nullptr, nullptr },
     { KeyColumn::SaidId, "SAID.ID", "SELECT MAX(id) AS UltimoID FROM SAID", nullptr, nullptr },
     { KeyColumn::HycajaId, "HYCAJA.ID", "SELECT MAX(id) AS UltimoID FROM HYCAJA", nullptr, nullptr },
-    { KeyColumn::MovCajaMayorId, "MOVCAJAMAYOR.ID", "SELECT MAX(id) AS UltimoID FROM MOVCAJAMAYOR", nullptr,
-        nullptr },
+    { KeyColumn::MovCajaMayorId, "MOVCAJAMAYOR.ID", "SELECT MAX(id) AS UltimoID FROM MOVCAJAMAYOR", nullptr, nullptr },
     { KeyColumn::BalanceMenorId, nullptr, "SELECT MAX(id) AS UltimoID FROM balancemenor", nullptr, nullptr },
     { KeyColumn::PlanSepareId, "PLANSEPARE.ID", "SELECT MAX(id) AS UltimoID FROM plansepare",
         "SELECT MAX(X) FROM (SELECT MAX(ID) AS X FROM PLANSEPARE UNION ALL SELECT MAX(IDPLAN) FROM PAGOSPLANSEPARE)",
@@ -81,9 +80,10 @@ constexpr KeySql kKeys[] = {
     { KeyColumn::PagosPlanSepareIdRecibo, "PAGOSPLANSEPARE.IDRECIBO",
         "SELECT MAX(idRECIBO) AS UltimoID FROM PAGOSplansepare", nullptr, nullptr },
     { KeyColumn::IlibreId, "ILIBRE.ID", "SELECT MAX(id) AS UltimoID FROM ilibre", nullptr, nullptr },
-    { KeyColumn::CatalogoIdArticulo, "CATALOGO.IDARTICULO", "SELECT MAX(IDarticulo) AS UltimoID FROM CATALOGO",
-        nullptr, nullptr },
-    { KeyColumn::VentasCreditoIdVenta, "VENTAS_CREDITO.ID_VENTA", "SELECT MAX(ID_venta) AS UltimoID FROM VENTAS_CREDITO",
+    { KeyColumn::CatalogoIdArticulo, "CATALOGO.IDARTICULO", "SELECT MAX(IDarticulo) AS UltimoID FROM CATALOGO", nullptr,
+        nullptr },
+    { KeyColumn::VentasCreditoIdVenta, "VENTAS_CREDITO.ID_VENTA",
+        "SELECT MAX(ID_venta) AS UltimoID FROM VENTAS_CREDITO",
         "SELECT MAX(X) FROM (SELECT MAX(ID_VENTA) AS X FROM VENTAS_CREDITO UNION ALL "
         "SELECT MAX(ID_VENTA) FROM RECIBOS_CAJA UNION ALL SELECT MAX(REFERENCIA) FROM BALANCE WHERE N = 10)",
         "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM RECIBOS_CAJA WHERE ID_VENTA = :n) "
