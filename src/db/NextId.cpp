@@ -5,9 +5,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-#include <QRandomGenerator>
 #include <QString>
-#include <QThread>
 #include <algorithm>
 #include <optional>
 
@@ -103,7 +101,7 @@ const QString kWriteMark
 // deadlock): what two terminals numbering at the same moment run into.
 constexpr int kDuplicateKey = -803;
 constexpr int kConcurrentUpdate = -913;
-constexpr int kAttempts = 8;
+constexpr int kAttempts = 10;
 
 const KeySql& entryFor(KeyColumn key)
 {
@@ -194,6 +192,8 @@ void runWithNumbers(Database& db, const std::function<void()>& writes)
             tx.commit();
             return;
         } catch (const DbError& error) {
+            // A conflict is reported once the other terminal's transaction has ended: running again at once,
+            // with a fresh view of the marks, is what gets this one through before that terminal's next save.
             if (!isCollision(error))
                 throw;
             if (attempt == kAttempts)
@@ -201,8 +201,6 @@ void runWithNumbers(Database& db, const std::function<void()>& writes)
                     "Otro equipo estaba guardando al mismo tiempo y no se pudo asignar un número libre. No se "
                     "guardó nada: intente de nuevo."));
         }
-        // The other terminal's transaction has ended; a short, uneven pause keeps two retries from meeting again.
-        QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20 * attempt)));
     }
 }
 

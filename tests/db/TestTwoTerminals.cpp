@@ -230,7 +230,7 @@ QByteArray TestTwoTerminals::runCli(const QStringList& arguments, int* exitCode)
     } else {
         *exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
-    return process->readAllStandardOutput() + process->readAllStandardError();
+    return QByteArray(process->readAllStandardOutput() + process->readAllStandardError());
 }
 
 QProcess* TestTwoTerminals::startCli(const QStringList& arguments)
@@ -248,6 +248,9 @@ void TestTwoTerminals::twoTerminalsSavingContractsAtOnceSaveEveryOne()
     std::vector<std::unique_ptr<QProcess>> terminals;
     for (int terminal = 1; terminal <= 2; ++terminal) {
         QJsonArray steps {
+            // The first showing of the operation window fills the category chooser.
+            QJsonObject { { QStringLiteral("window"), QStringLiteral("Tfmenu") },
+                { QStringLiteral("operation"), QStringLiteral("firstDisplay") } },
             step(QStringLiteral("Cliente"), {},
                 { { QStringLiteral("Identificacion"), QStringLiteral("0012345678") },
                     { QStringLiteral("Cliente"), QStringLiteral("María Peña") } }),
@@ -271,18 +274,19 @@ void TestTwoTerminals::twoTerminalsSavingContractsAtOnceSaveEveryOne()
     for (auto& terminal : terminals) {
         QVERIFY(terminal->waitForFinished(kChildTimeoutMs));
         const QByteArray output = terminal->readAllStandardOutput();
-        const QByteArray errors = terminal->readAllStandardError();
-        QVERIFY2(
-            terminal->exitStatus() == QProcess::NormalExit && terminal->exitCode() == 0, (output + errors).constData());
+        QByteArray failures = terminal->readAllStandardError();
         int saves = 0;
         for (const QByteArray& line : output.split('\n')) {
             if (line.trimmed().isEmpty())
                 continue;
             const QJsonObject result = QJsonDocument::fromJson(line).object();
-            QVERIFY2(result.value(QStringLiteral("error")).isNull(), line.constData());
-            if (result.value(QStringLiteral("operation")).toString() == QLatin1String("Guardar"))
+            if (!result.value(QStringLiteral("error")).isNull())
+                failures += line + '\n';
+            else if (result.value(QStringLiteral("operation")).toString() == QLatin1String("Guardar"))
                 ++saves;
         }
+        QVERIFY2(failures.isEmpty(), failures.constData());
+        QVERIFY(terminal->exitStatus() == QProcess::NormalExit && terminal->exitCode() == 0);
         QCOMPARE(saves, kContractsPerTerminal);
     }
 
