@@ -159,6 +159,16 @@ bool isCollision(const DbError& error)
     return error.sqlCode() == kDuplicateKey || error.sqlCode() == kConcurrentUpdate;
 }
 
+// Another terminal took a number of the same key while this transaction was taking one.
+class NumberTakenMeanwhile : public DbError
+{
+public:
+    explicit NumberTakenMeanwhile(const DbError& cause)
+        : DbError(cause.text(), cause.sqlCode())
+    {
+    }
+};
+
 } // namespace
 
 int nextId(Database& db, KeyColumn key) { return firstFree(db, entryFor(key)); }
@@ -168,14 +178,20 @@ int takeId(Database& db, KeyColumn key)
     const KeySql& entry = entryFor(key);
     if (db.currentTransaction() == 0)
         throw DbError(QStringLiteral("Un consecutivo solo se toma dentro de la transacción de la operación."));
-    const int number = firstFree(db, entry);
-    if (entry.name) {
-        Query(db, kWriteMark)
-            .bind(QStringLiteral("clave"), QString::fromLatin1(entry.name))
-            .bind(QStringLiteral("ultimo"), number)
-            .exec();
+    try {
+        const int number = firstFree(db, entry);
+        if (entry.name) {
+            Query(db, kWriteMark)
+                .bind(QStringLiteral("clave"), QString::fromLatin1(entry.name))
+                .bind(QStringLiteral("ultimo"), number)
+                .exec();
+        }
+        return number;
+    } catch (const DbError& error) {
+        if (isCollision(error))
+            throw NumberTakenMeanwhile(error);
+        throw;
     }
-    return number;
 }
 
 void runWithNumbers(Database& db, const std::function<void()>& writes)
@@ -192,10 +208,15 @@ void runWithNumbers(Database& db, const std::function<void()>& writes)
             tx.commit();
             return;
         } catch (const DbError& error) {
+            // Run again when the number was the conflict: the mark taken meanwhile, or the number saved meanwhile
+            // by a terminal that keeps no marks. A conflict on any other row (two terminals changing the same
+            // contract) is not run again over what this operation read before its transaction.
+            const bool numberConflict
+                = dynamic_cast<const NumberTakenMeanwhile*>(&error) != nullptr || error.sqlCode() == kDuplicateKey;
+            if (!numberConflict)
+                throw;
             // A conflict is reported once the other terminal's transaction has ended: running again at once,
             // with a fresh view of the marks, is what gets this one through before that terminal's next save.
-            if (!isCollision(error))
-                throw;
             if (attempt == kAttempts)
                 throw DbError(QStringLiteral(
                     "Otro equipo estaba guardando al mismo tiempo y no se pudo asignar un número libre. No se "

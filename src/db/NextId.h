@@ -52,9 +52,10 @@ int nextId(Database& db, KeyColumn key);
 int takeId(Database& db, KeyColumn key);
 
 // Runs one operation's writes in one transaction and commits them. When a number it took collided with
-// another terminal's save (the same number saved meanwhile, or the mark updated by a concurrent
-// transaction), everything is rolled back and the writes run again with fresh numbers, a few times; then
-// the operator reads a clear message and nothing is saved. Anything else the writes throw passes unchanged.
+// another terminal's save (the mark updated by a concurrent transaction, or the same number saved meanwhile),
+// everything is rolled back and the writes run again with fresh numbers, a few times; then the operator reads
+// a clear message and nothing is saved. Anything else the writes throw passes unchanged, a conflict on another
+// row included: the writes may rest on what the operation read before its transaction.
 void runWithNumbers(Database& db, const std::function<void()>& writes);
 
 // The named members the windows call to show the next number; each is nextId over its own table and key.

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void aCollisionWithAnotherTerminalIsSavedUnderTheNextNumber_data();
     void aCollisionWithAnotherTerminalIsSavedUnderTheNextNumber();
     void otherFailuresAreNotRetried();
+    void aConflictOnAnotherRowIsNotRunAgain();
 };
 
 void TestNextId::emptyTableGivesOne_data()
@@ -253,6 +254,35 @@ void TestNextId::otherFailuresAreNotRetried()
     }
     QCOMPARE(attempts, 1);
     QCOMPARE(nextId(db, KeyColumn::RetroventaRegistro), 1);
+}
+
+// Two terminals changing the same contract: running the writes again would overwrite the other terminal's
+// change with what this one read before; the conflict is reported instead.
+void TestNextId::aConflictOnAnotherRowIsNotRunAgain()
+{
+    TestDatabase test;
+    Database& mine = test.db();
+    execSql(mine, QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CAPITAL) VALUES (1, 100)"));
+    Database other(test.databaseSettings(), QStringLiteral("other-terminal"));
+    other.open();
+    int attempts = 0;
+    try {
+        runWithNumbers(mine, [&] {
+            if (++attempts == 1) {
+                Transaction tx(other);
+                execSql(other, QStringLiteral("UPDATE RETROVENTA SET CAPITAL = 200 WHERE REGISTRO = 1"));
+                tx.commit();
+            }
+            execSql(mine, QStringLiteral("UPDATE RETROVENTA SET CAPITAL = 150 WHERE REGISTRO = 1"));
+        });
+        QFAIL("the other terminal's change was overwritten");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(attempts, 1);
+    Query capital(mine, QStringLiteral("SELECT CAPITAL FROM RETROVENTA WHERE REGISTRO = 1"));
+    capital.exec();
+    QVERIFY(capital.next());
+    QCOMPARE(capital.value(0).toInt(), 200);
 }
 
 QTEST_GUILESS_MAIN(TestNextId)
