@@ -1,4 +1,5 @@
-// The next contract number on a table of 1 000 000 contracts: MAX() must read the descending index.
+// The next contract number on a table of 1 000 000 contracts: MAX() must read the descending index. The first
+// run has no mark yet (a shop's file from before the marks); once a number is taken, the mark is read as well.
 #include "BenchDatabase.h"
 
 #include "db/NextId.h"
@@ -26,6 +27,16 @@ void BM_NextContractNumber(benchmark::State& state)
         benchmark::DoNotOptimize(ObtenerUltimoConsecutivo(db));
 }
 BENCHMARK(BM_NextContractNumber)->Unit(benchmark::kMicrosecond);
+
+// A save's part in numbering: take the number in its transaction (the mark read and advanced, the portfolio,
+// payments, additions and ledger checked for the number) and commit.
+void BM_TakeContractNumber(benchmark::State& state)
+{
+    Database& db = contracts();
+    for (auto _ : state)
+        runWithNumbers(db, [&] { benchmark::DoNotOptimize(takeId(db, KeyColumn::RetroventaRegistro)); });
+}
+BENCHMARK(BM_TakeContractNumber)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -223,23 +223,14 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
         return;
 
     int id = 0;
-    {
-        Transaction tx(m_db);
+    bool otherClient = false;
+    runWithNumbers(m_db, [&] {
         if (!contractOf(m_db, registro, cedula)) {
-            ui.message(kOtroCliente.arg(registro).arg(cedula));
-            ui.focus(ClientPanel::kIdentificacion);
+            otherClient = true;
             return;
         }
-        bool shownIsFree = false;
-        id = field(kSiguiente).toInt(&shownIsFree);
-        if (shownIsFree) {
-            Query taken(m_db, kAddition);
-            taken.bind(QStringLiteral("id"), id).exec();
-            shownIsFree = id > 0 && !taken.next();
-        }
-        if (!shownIsFree)
-            id = ObtenerUltimoConsecutivo1(m_db);
-        const int idreg = ObtenerUltimoConsecutivo1reg(m_db);
+        id = takeId(m_db, KeyColumn::AdicionId);
+        const int idreg = takeId(m_db, KeyColumn::AdicionIdReg);
         Query(m_db, kSetCapital)
             .bind(QStringLiteral("capital"), capital)
             .bind(QStringLiteral("evaluo"), evaluo)
@@ -260,7 +251,11 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
         aux.reg = registro;
         writeAux(m_db, aux);
         Ledger::postAddition(m_db, today, id, contract->descripcion, added);
-        tx.commit();
+    });
+    if (otherClient) {
+        ui.message(kOtroCliente.arg(registro).arg(cedula));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
     }
     m_session.rememberSaved(RecordKind::Addition, id,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("VALOR"), added },

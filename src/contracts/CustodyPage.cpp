@@ -14,7 +14,6 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 #include "reports/PortfolioDocuments.h"
 
 namespace {
@@ -210,21 +209,20 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    {
-        Transaction tx(m_db);
+    bool gone = false;
+    runWithNumbers(m_db, [&] {
         QVariant foto;
         {
             Query contract(m_db, kPicture);
             contract.bind(QStringLiteral("registro"), registro).exec();
-            if (!contract.next()) {
-                // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
-                ui.message(QStringLiteral("El articulo ya no esta en custodia."));
+            // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
+            gone = !contract.next();
+            if (gone)
                 return;
-            }
             foto = contract.value(0);
         }
         Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivo2(m_db))
+        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
             .bind(QStringLiteral("idreg"), registro)
             .bind(QStringLiteral("registro"), registro)
             .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
@@ -238,7 +236,10 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
             .bind(QStringLiteral("foto"), pictureOrNull(foto))
             .exec();
         Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
-        tx.commit();
+    });
+    if (gone) {
+        ui.message(QStringLiteral("El articulo ya no esta en custodia."));
+        return;
     }
 
     // The captions of category and subcategory stay until another article is chosen.

@@ -8,7 +8,6 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 
 namespace {
 
@@ -112,18 +111,17 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    {
-        Transaction tx(m_db);
+    bool gone = false;
+    runWithNumbers(m_db, [&] {
         {
             Query exists(m_db, kContractExists);
             exists.bind(QStringLiteral("registro"), registro).exec();
-            if (!exists.next()) {
-                ui.message(QStringLiteral("El articulo ya no esta en custodia."));
+            gone = !exists.next();
+            if (gone)
                 return;
-            }
         }
         Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivo2(m_db))
+        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
             .bind(QStringLiteral("registro"), registro)
             .bind(QStringLiteral("cedulapro"), cedula)
             .bind(QStringLiteral("detalle"), field(kDescripcion))
@@ -134,7 +132,10 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
             .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
             .exec();
         Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
-        tx.commit();
+    });
+    if (gone) {
+        ui.message(QStringLiteral("El articulo ya no esta en custodia."));
+        return;
     }
 
     setField(kIdentificacion, QString());

@@ -15,7 +15,6 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 #include "reports/ContractDocuments.h"
 
 namespace {
@@ -393,7 +392,8 @@ void IntakeSubPage::Guardar(Interaction& ui)
         = check.integer(band.field(RetroventaPage::kProrroga), RetroventaPage::kProrroga, {}, 1, kMaxTaza);
     if (!taza)
         return;
-    const qint32 registro = readInteger(band.field(RetroventaPage::kRegistro));
+    // The contract takes the next free number when it is written: another terminal may have saved one since.
+    qint32 registro = 0;
 
     QString descripcion, desLine, ref;
     const bool vehicle = m_kind == Kind::Vehiculo;
@@ -461,52 +461,54 @@ void IntakeSubPage::Guardar(Interaction& ui)
 
     // The contract, its three ledger rows and the printing selection go in together or not at all. (A
     // statement prepared before the transaction began would commit on its own: prepare inside it.)
-    Transaction tx(db);
-    Query insert(db, kInsertContract);
-    insert.bind(QStringLiteral("registro"), registro)
-        .bind(QStringLiteral("plazo"), *plazo)
-        .bind(QStringLiteral("taza"), *taza)
-        .bind(QStringLiteral("cedula"), cedula)
-        .bind(QStringLiteral("nombres"), band.panel().field(ClientPanel::kCliente))
-        .bind(QStringLiteral("categoria"), chosenCategory())
-        .bind(QStringLiteral("tipo"), field(subcategoriaLabel()))
-        .bind(QStringLiteral("descripcion"), descripcion)
-        .bind(QStringLiteral("des"), desLine)
-        .bind(QStringLiteral("referencia"),
-            textOrNull(
-                m_kind == Kind::Electrodomestico, m_kind == Kind::Electrodomestico ? field(kReferencia) : QString()))
-        .bind(QStringLiteral("cualida"), cualida)
-        .bind(QStringLiteral("peso"), peso)
-        .bind(QStringLiteral("marca"), textOrNull(vehicle, vehicle ? field(kMarca) : QString()))
-        .bind(QStringLiteral("placa"), textOrNull(vehicle, vehicle ? field(kPlacas) : QString()))
-        .bind(QStringLiteral("color"), textOrNull(vehicle, vehicle ? field(kColor) : QString()))
-        .bind(QStringLiteral("cilindro"), textOrNull(vehicle, vehicle ? field(kCilindraje) : QString()))
-        .bind(QStringLiteral("motor"), textOrNull(vehicle, vehicle ? field(kMotor) : QString()))
-        .bind(QStringLiteral("chasi"), textOrNull(vehicle, vehicle ? field(kChasis) : QString()))
-        .bind(QStringLiteral("modelo"), textOrNull(vehicle, vehicle ? field(kModelo) : QString()))
-        .bind(QStringLiteral("servicio"), textOrNull(vehicle, vehicle ? field(kServicio) : QString()))
-        .bind(QStringLiteral("propiedad"), textOrNull(vehicle, vehicle ? field(kPropiedad) : QString()))
-        .bind(QStringLiteral("tvehiculo"), textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString()))
-        .bind(QStringLiteral("conbustible"), textOrNull(vehicle, vehicle ? field(kLinea) : QString()))
-        .bind(QStringLiteral("carroseria"), textOrNull(vehicle, vehicle ? field(kCarroseria) : QString()))
-        .bind(QStringLiteral("capital"), *price)
-        .bind(QStringLiteral("cap"), *price)
-        .bind(QStringLiteral("evaluo"), figures.monthly)
-        .bind(QStringLiteral("ganacia"), figures.total)
-        .bind(QStringLiteral("prestamo"), figures.repurchase)
-        .bind(QStringLiteral("fecha"), today)
-        .bind(QStringLiteral("fechai"), today)
-        .bind(QStringLiteral("fechaf"), fechaPago)
-        .bind(QStringLiteral("fechagracia"), fechaGracia)
-        .bind(QStringLiteral("mes"), today.month())
-        .bind(QStringLiteral("ano"), today.year())
-        .bind(QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
-        .exec();
-    Ledger::postContractIntake(db, m_kind, today, registro, ref, *price);
-    AuxValues aux;
-    aux.reg = registro;
-    writeAux(db, aux);
-    tx.commit();
+    runWithNumbers(db, [&] {
+        Query insert(db, kInsertContract);
+        registro = takeId(db, KeyColumn::RetroventaRegistro);
+        insert.bind(QStringLiteral("registro"), registro)
+            .bind(QStringLiteral("plazo"), *plazo)
+            .bind(QStringLiteral("taza"), *taza)
+            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("nombres"), band.panel().field(ClientPanel::kCliente))
+            .bind(QStringLiteral("categoria"), chosenCategory())
+            .bind(QStringLiteral("tipo"), field(subcategoriaLabel()))
+            .bind(QStringLiteral("descripcion"), descripcion)
+            .bind(QStringLiteral("des"), desLine)
+            .bind(QStringLiteral("referencia"),
+                textOrNull(m_kind == Kind::Electrodomestico,
+                    m_kind == Kind::Electrodomestico ? field(kReferencia) : QString()))
+            .bind(QStringLiteral("cualida"), cualida)
+            .bind(QStringLiteral("peso"), peso)
+            .bind(QStringLiteral("marca"), textOrNull(vehicle, vehicle ? field(kMarca) : QString()))
+            .bind(QStringLiteral("placa"), textOrNull(vehicle, vehicle ? field(kPlacas) : QString()))
+            .bind(QStringLiteral("color"), textOrNull(vehicle, vehicle ? field(kColor) : QString()))
+            .bind(QStringLiteral("cilindro"), textOrNull(vehicle, vehicle ? field(kCilindraje) : QString()))
+            .bind(QStringLiteral("motor"), textOrNull(vehicle, vehicle ? field(kMotor) : QString()))
+            .bind(QStringLiteral("chasi"), textOrNull(vehicle, vehicle ? field(kChasis) : QString()))
+            .bind(QStringLiteral("modelo"), textOrNull(vehicle, vehicle ? field(kModelo) : QString()))
+            .bind(QStringLiteral("servicio"), textOrNull(vehicle, vehicle ? field(kServicio) : QString()))
+            .bind(QStringLiteral("propiedad"), textOrNull(vehicle, vehicle ? field(kPropiedad) : QString()))
+            .bind(QStringLiteral("tvehiculo"), textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString()))
+            .bind(QStringLiteral("conbustible"), textOrNull(vehicle, vehicle ? field(kLinea) : QString()))
+            .bind(QStringLiteral("carroseria"), textOrNull(vehicle, vehicle ? field(kCarroseria) : QString()))
+            .bind(QStringLiteral("capital"), *price)
+            .bind(QStringLiteral("cap"), *price)
+            .bind(QStringLiteral("evaluo"), figures.monthly)
+            .bind(QStringLiteral("ganacia"), figures.total)
+            .bind(QStringLiteral("prestamo"), figures.repurchase)
+            .bind(QStringLiteral("fecha"), today)
+            .bind(QStringLiteral("fechai"), today)
+            .bind(QStringLiteral("fechaf"), fechaPago)
+            .bind(QStringLiteral("fechagracia"), fechaGracia)
+            .bind(QStringLiteral("mes"), today.month())
+            .bind(QStringLiteral("ano"), today.year())
+            .bind(
+                QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
+            .exec();
+        Ledger::postContractIntake(db, m_kind, today, registro, ref, *price);
+        AuxValues aux;
+        aux.reg = registro;
+        writeAux(db, aux);
+    });
     session.swretro = true;
     session.rememberSaved(RecordKind::Contract, registro);
 
@@ -564,11 +566,13 @@ void IntakeSubPage::CrearCategoria(Interaction& ui)
     if (!FieldCheck(db, ui).text(QStringLiteral("CATEGORIA"), QStringLiteral("CATEGORIA"), name,
             QStringLiteral("Nueva Categoría"), caption() + QLatin1Char('/') + kCategoria))
         return;
-    Query insert(db, kInsertCategory);
-    insert.bind(QStringLiteral("ID"), ObtenerUltimoConsecutivoCATEGORIA(db))
-        .bind(QStringLiteral("NombreCategoria"), name)
-        .bind(QStringLiteral("NOMBRE"), des())
-        .exec();
+    runWithNumbers(db, [&] {
+        Query insert(db, kInsertCategory);
+        insert.bind(QStringLiteral("ID"), takeId(db, KeyColumn::CategoriaId))
+            .bind(QStringLiteral("NombreCategoria"), name)
+            .bind(QStringLiteral("NOMBRE"), des())
+            .exec();
+    });
     ui.message(QStringLiteral("Categoría añadida correctamente."));
     if (refreshChoosers)
         refreshChoosers(ui);

@@ -6,7 +6,6 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 
 namespace {
 
@@ -46,17 +45,17 @@ int OverdueTransfer::PasarVencidosACartera(Interaction&)
     }
     int moved = 0;
     for (const int registro : overdue) {
-        Transaction tx(m_db);
-        const int id = ObtenerUltimoConsecutivocartera(m_db);
-        Query copy(m_db, kCopyToCartera);
-        copy.bind(QStringLiteral("ID"), id)
-            .bind(QStringLiteral("FECHATRPASO"), today)
-            .bind(QStringLiteral("registro"), registro)
-            .exec();
-        Query remove(m_db, kDeleteContract);
-        remove.bind(QStringLiteral("registro"), registro).exec();
-        const bool wasThere = remove.numRowsAffected() > 0;
-        tx.commit();
+        bool wasThere = false;
+        runWithNumbers(m_db, [&] {
+            Query copy(m_db, kCopyToCartera);
+            copy.bind(QStringLiteral("ID"), takeId(m_db, KeyColumn::CarteraId))
+                .bind(QStringLiteral("FECHATRPASO"), today)
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+            Query remove(m_db, kDeleteContract);
+            remove.bind(QStringLiteral("registro"), registro).exec();
+            wasThere = remove.numRowsAffected() > 0;
+        });
         if (wasThere)
             ++moved;
     }

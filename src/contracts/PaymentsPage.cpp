@@ -205,19 +205,6 @@ void PaymentsPage::listPayments(int registro)
     setList(kPagos, RowSet::fromQuery(query));
 }
 
-int PaymentsPage::freePaymentNumber()
-{
-    bool ok = false;
-    const int shown = field(kSiguiente).toInt(&ok);
-    if (ok && shown > 0) {
-        Query taken(m_db, kPaymentExists);
-        taken.bind(QStringLiteral("idreg"), shown).exec();
-        if (!taken.next())
-            return shown;
-    }
-    return ObtenerUltimoConsecutivo11(m_db);
-}
-
 void PaymentsPage::MostrarContratosCliente(Interaction& ui)
 {
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
@@ -330,15 +317,14 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
         return;
 
     int idreg = 0;
-    {
-        Transaction tx(m_db);
+    bool otherClient = false;
+    runWithNumbers(m_db, [&] {
         if (!contractOf(m_db, registro, cedula)) {
-            ui.message(kOtroCliente.arg(registro).arg(cedula));
-            ui.focus(ClientPanel::kIdentificacion);
+            otherClient = true;
             return;
         }
-        idreg = freePaymentNumber();
-        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+        idreg = takeId(m_db, KeyColumn::AbonosIdReg);
+        const int idabono = takeId(m_db, KeyColumn::AbonosIdAbono);
         Query(m_db, kMoveGrace)
             .bind(QStringLiteral("fechagracia"), grace)
             .bind(QStringLiteral("registro"), registro)
@@ -361,7 +347,11 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
             .bind(QStringLiteral("ano"), today.year())
             .exec();
         Ledger::postExtensionPayment(m_db, today, idreg, descripcion, *total);
-        tx.commit();
+    });
+    if (otherClient) {
+        ui.message(kOtroCliente.arg(registro).arg(cedula));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
     }
     m_session.rememberSaved(RecordKind::ExtensionPayment, idreg,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("FECHAGRACIA"), contract->fechagracia } });
@@ -420,15 +410,14 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
         return;
 
     int idreg = 0;
-    {
-        Transaction tx(m_db);
+    bool otherClient = false;
+    runWithNumbers(m_db, [&] {
         if (!contractOf(m_db, registro, cedula)) {
-            ui.message(kOtroCliente.arg(registro).arg(cedula));
-            ui.focus(ClientPanel::kIdentificacion);
+            otherClient = true;
             return;
         }
-        idreg = freePaymentNumber();
-        const int idabono = ObtenerUltimoConsecutivo111(m_db);
+        idreg = takeId(m_db, KeyColumn::AbonosIdReg);
+        const int idabono = takeId(m_db, KeyColumn::AbonosIdAbono);
         if (total) {
             Query(m_db, kRedeem)
                 .bind(QStringLiteral("fechaactual"), m_clock.now())
@@ -458,7 +447,11 @@ void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
             .bind(QStringLiteral("ano"), today.year())
             .exec();
         Ledger::postCapitalPayment(m_db, today, idreg, descripcion, paid);
-        tx.commit();
+    });
+    if (otherClient) {
+        ui.message(kOtroCliente.arg(registro).arg(cedula));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
     }
     m_session.rememberSaved(RecordKind::CapitalPayment, idreg,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("CAPITAL"), contract->capital },

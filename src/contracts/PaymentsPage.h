@@ -82,8 +82,6 @@ private:
     void listPayments(int registro);
     void refreshSiguiente();
     void refreshIntakeList(const QString& cedula);
-    // The shown payment number, or the next free one when a payment already has it.
-    int freePaymentNumber();
 
     Database& m_db;
     Session& m_session;

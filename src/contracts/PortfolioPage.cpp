@@ -11,7 +11,6 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Transaction.h"
 #include "reports/PortfolioDocuments.h"
 
 namespace {
@@ -27,7 +26,8 @@ const QString kEveryRow = kColumns;
 const QString kByCedula = kColumns + QStringLiteral("WHERE cedula STARTING WITH :prefix ORDER BY fechai desc");
 const QString kByCliente = kColumns + QStringLiteral("WHERE cliente STARTING WITH :prefix ORDER BY fechai desc");
 const QString kPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE id = :id");
-const QString kRowPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE idreg = :idreg");
+// A move acts on the row shown, by its own key: two rows may carry the same contract number.
+const QString kRowPicture = QStringLiteral("SELECT FOTO, IDREG FROM cartera WHERE id = :id");
 
 const QString kSetCategory = QStringLiteral("UPDATE cartera SET CATEGORIA = :valor WHERE id = :id");
 const QString kSetSubcategory = QStringLiteral("UPDATE cartera SET TIPO = :valor WHERE id = :id");
@@ -43,7 +43,7 @@ const QString kInsertContract = QStringLiteral(
     "FECHAI, FECHA, FECHAGRACIA, MES, ANO, TIPO, CATEGORIA, FOTO, ACTIVO) "
     "VALUES (:registro, :cedula, :nombres, :descripcion, :descripcion, :capital, :capital, 'n', :evaluo, :prestamo, "
     ":fechai, :fechai, :fechagracia, :mes, :ano, :tipo, :categoria, :foto, TRUE)");
-const QString kDeleteRow = QStringLiteral("delete from cartera where idreg = :idreg");
+const QString kDeleteRow = QStringLiteral("delete from cartera where id = :id");
 
 const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
 const QString kNoLongerThere = QStringLiteral("El articulo ya no esta en cartera.");
@@ -198,33 +198,40 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves the portfolio together, or neither happens.
-    {
-        Transaction tx(m_db);
-        QVariant foto;
-        {
-            Query row(m_db, kRowPicture);
-            row.bind(QStringLiteral("idreg"), idreg).exec();
-            if (!row.next()) {
-                ui.message(kNoLongerThere);
-                return;
+    const QVariant rowId = m_shownId;
+    bool gone = rowId.isNull();
+    if (!gone) {
+        runWithNumbers(m_db, [&] {
+            QVariant foto;
+            qint32 registro = idreg;
+            {
+                Query row(m_db, kRowPicture);
+                row.bind(QStringLiteral("id"), rowId).exec();
+                gone = !row.next();
+                if (gone)
+                    return;
+                foto = row.value(0);
+                registro = toInt32(row.value(1));
             }
-            foto = row.value(0);
-        }
-        Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivo2(m_db))
-            .bind(QStringLiteral("registro"), idreg)
-            .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
-            .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), capital)
-            .bind(QStringLiteral("mes1"), capital)
-            .bind(QStringLiteral("venta"), venta)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("tipo2"), field(kCategoria))
-            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-            .bind(QStringLiteral("foto"), pictureOrNull(foto))
-            .exec();
-        Query(m_db, kDeleteRow).bind(QStringLiteral("idreg"), idreg).exec();
-        tx.commit();
+            Query insert(m_db, kInsertArticle);
+            insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
+                .bind(QStringLiteral("registro"), registro)
+                .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
+                .bind(QStringLiteral("detalle"), field(kDescripcion))
+                .bind(QStringLiteral("valor"), capital)
+                .bind(QStringLiteral("mes1"), capital)
+                .bind(QStringLiteral("venta"), venta)
+                .bind(QStringLiteral("fecha"), fecha)
+                .bind(QStringLiteral("tipo2"), field(kCategoria))
+                .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
+                .bind(QStringLiteral("foto"), pictureOrNull(foto))
+                .exec();
+            Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
+        });
+    }
+    if (gone) {
+        ui.message(kNoLongerThere);
+        return;
     }
 
     clearPanels();
@@ -254,44 +261,50 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
         = [&fechai](int value) { return fechai.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<int>()); };
 
     // The contract is back and the portfolio row gone together, or neither.
-    {
-        Transaction tx(m_db);
-        QVariant foto;
-        {
-            Query row(m_db, kRowPicture);
-            row.bind(QStringLiteral("idreg"), idreg).exec();
-            if (!row.next()) {
-                ui.message(kNoLongerThere);
-                return;
+    const QVariant rowId = m_shownId;
+    bool gone = rowId.isNull();
+    if (!gone) {
+        runWithNumbers(m_db, [&] {
+            QVariant foto;
+            qint32 registro = idreg;
+            {
+                Query row(m_db, kRowPicture);
+                row.bind(QStringLiteral("id"), rowId).exec();
+                gone = !row.next();
+                if (gone)
+                    return;
+                foto = row.value(0);
+                registro = toInt32(row.value(1));
             }
-            foto = row.value(0);
-        }
-        // The contract keeps its number unless another contract has taken it meanwhile.
-        qint32 registro = idreg;
-        {
-            Query taken(m_db, kContractExists);
-            taken.bind(QStringLiteral("registro"), idreg).exec();
-            if (taken.next())
-                registro = ObtenerUltimoConsecutivo(m_db);
-        }
-        Query insert(m_db, kInsertContract);
-        insert.bind(QStringLiteral("registro"), registro)
-            .bind(QStringLiteral("cedula"), field(kIdentificacion))
-            .bind(QStringLiteral("nombres"), field(kCliente))
-            .bind(QStringLiteral("descripcion"), field(kDescripcion))
-            .bind(QStringLiteral("capital"), capital)
-            .bind(QStringLiteral("evaluo"), evaluo)
-            .bind(QStringLiteral("prestamo"), prestamo)
-            .bind(QStringLiteral("fechai"), dateOrNull(fechai))
-            .bind(QStringLiteral("fechagracia"), fechaGracia)
-            .bind(QStringLiteral("mes"), numberOrNull(fechai.month()))
-            .bind(QStringLiteral("ano"), numberOrNull(fechai.year()))
-            .bind(QStringLiteral("tipo"), field(kSubcategoria))
-            .bind(QStringLiteral("categoria"), field(kCategoria))
-            .bind(QStringLiteral("foto"), pictureOrNull(foto))
-            .exec();
-        Query(m_db, kDeleteRow).bind(QStringLiteral("idreg"), idreg).exec();
-        tx.commit();
+            // The contract keeps its number unless another contract has taken it meanwhile.
+            {
+                Query taken(m_db, kContractExists);
+                taken.bind(QStringLiteral("registro"), registro).exec();
+                if (taken.next())
+                    registro = takeId(m_db, KeyColumn::RetroventaRegistro);
+            }
+            Query insert(m_db, kInsertContract);
+            insert.bind(QStringLiteral("registro"), registro)
+                .bind(QStringLiteral("cedula"), field(kIdentificacion))
+                .bind(QStringLiteral("nombres"), field(kCliente))
+                .bind(QStringLiteral("descripcion"), field(kDescripcion))
+                .bind(QStringLiteral("capital"), capital)
+                .bind(QStringLiteral("evaluo"), evaluo)
+                .bind(QStringLiteral("prestamo"), prestamo)
+                .bind(QStringLiteral("fechai"), dateOrNull(fechai))
+                .bind(QStringLiteral("fechagracia"), fechaGracia)
+                .bind(QStringLiteral("mes"), numberOrNull(fechai.month()))
+                .bind(QStringLiteral("ano"), numberOrNull(fechai.year()))
+                .bind(QStringLiteral("tipo"), field(kSubcategoria))
+                .bind(QStringLiteral("categoria"), field(kCategoria))
+                .bind(QStringLiteral("foto"), pictureOrNull(foto))
+                .exec();
+            Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
+        });
+    }
+    if (gone) {
+        ui.message(kNoLongerThere);
+        return;
     }
 
     clearPanels();

@@ -26,17 +26,22 @@ enum class DbErrorKind {
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& message, QString detail = {}, DbErrorKind kind = DbErrorKind::Other)
+    explicit DbError(
+        const QString& message, QString detail = {}, DbErrorKind kind = DbErrorKind::Other, int sqlCode = 0)
         : std::runtime_error(message.toStdString())
         , m_detail(std::move(detail))
         , m_kind(kind)
+        , m_sqlCode(sqlCode)
     {
     }
     QString text() const { return QString::fromStdString(what()); }
     QString detail() const { return m_detail; }
     DbErrorKind kind() const { return m_kind; }
+    // The engine's SQLCODE when the engine refused a statement (0: not an engine error).
+    int sqlCode() const { return m_sqlCode; }
 
 private:
     QString m_detail;
     DbErrorKind m_kind;
+    int m_sqlCode = 0;
 };

@@ -168,7 +168,7 @@ void appendErrorLog(const QString& databaseName, const QString& message, const Q
     file.write((entry + QLatin1Char('\n')).toUtf8());
 }
 
-DbError engineError(const QString& databaseName, const QString& engineText, const QString& sql)
+DbError engineError(const QString& databaseName, const QString& engineText, const QString& sql, int sqlCode)
 {
     const DbErrorKind kind = classifyEngineText(engineText);
     const QString message = operatorMessage(kind, databaseName, engineText);
@@ -176,5 +176,5 @@ DbError engineError(const QString& databaseName, const QString& engineText, cons
     if (!sql.isEmpty())
         detail += QStringLiteral("\nsentencia: ") + sql;
     appendErrorLog(databaseName, message, detail);
-    return DbError(message, detail, kind);
+    return DbError(message, detail, kind, sqlCode);
 }

@@ -17,4 +17,4 @@ QString errorLogPath(const QString& databaseName);
 void appendErrorLog(const QString& databaseName, const QString& message, const QString& detail);
 
 // Classifies, logs and wraps one engine failure.
-DbError engineError(const QString& databaseName, const QString& engineText, const QString& sql = {});
+DbError engineError(const QString& databaseName, const QString& engineText, const QString& sql = {}, int sqlCode = 0);

@@ -30,7 +30,8 @@ Query& Query::exec()
         throw DbError(
             QStringLiteral("Sentencia preparada fuera de la transacción en curso [") + m_sql + QLatin1Char(']'));
     if (!m_query.exec())
-        throw engineError(m_db.settings().path, m_query.lastError().text(), m_sql);
+        throw engineError(
+            m_db.settings().path, m_query.lastError().text(), m_sql, m_query.lastError().nativeErrorCode().toInt());
     return *this;
 }
 

@@ -431,3 +431,10 @@ CREATE TABLE VERSIONESQUEMA (
     HUELLA      VARCHAR(64),
     FECHA       TIMESTAMP
 );
+
+-- The last number handed out per self-assigned key, so that a number is never handed out twice, even after
+-- its row is gone. A key with no row here starts above the numbers its tables still hold.
+CREATE TABLE CONSECUTIVOS (
+    CLAVE       VARCHAR(40) NOT NULL PRIMARY KEY,
+    ULTIMO      INTEGER NOT NULL
+);

@@ -27,9 +27,7 @@ const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres
 const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
 const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
 const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
-// The shown number is taken when an article already has it, as its key or as its purchase number.
 const QString kNumberTaken = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
-const QString kPurchaseNumberTaken = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE IDREG = :idreg");
 const QString kArticleExists = QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA WHERE ID = :nombre");
 const QString kInsertArticle = QStringLiteral(
     "INSERT INTO COMDIRECTA (ID, IDREG, CEDULAPRO, DETALLE, CANTIDAD, TIPO, TIPO2, SUBCATEGORIA, FECHA, MES1, VALOR, "
@@ -305,10 +303,12 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
     if (!FieldCheck(m_db, ui).text(
             QStringLiteral("CLIENTES"), QStringLiteral("NOMBRES"), name, QStringLiteral("Nuevo proveedor"), kProveedor))
         return;
-    Query insert(m_db, kInsertSupplier);
-    insert.bind(QStringLiteral("id"), ObtenerUltimoConsecutivopro(m_db))
-        .bind(QStringLiteral("NombreCategoria"), name)
-        .exec();
+    runWithNumbers(m_db, [&] {
+        Query insert(m_db, kInsertSupplier);
+        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ClientesId))
+            .bind(QStringLiteral("NombreCategoria"), name)
+            .exec();
+    });
     fillSuppliers();
     ui.message(QStringLiteral("Proveedor añadido correctamente."));
 }
@@ -316,14 +316,6 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
 void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
 {
     const QDate fecha = m_session.date;
-
-    bool shownIsNumber = false;
-    int numero = field(kSiguiente).toInt(&shownIsNumber);
-    if (!shownIsNumber || numero <= 0 || exists(m_db, kNumberTaken, QStringLiteral("id"), numero)
-        || exists(m_db, kPurchaseNumberTaken, QStringLiteral("idreg"), numero)) {
-        numero = ObtenerUltimoConsecutivo2(m_db);
-        setField(kSiguiente, QString::number(numero));
-    }
 
     const int supplierRow = selectedRow(kProveedores);
     if (supplierRow < 0) {
@@ -417,8 +409,11 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
         || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcion))
         return;
     const QByteArray photo = picture(kFoto);
-    {
-        Transaction tx(m_db);
+    // The purchase takes the next free article number when it is saved: the one shown, unless another terminal
+    // has saved one since. A number that an older row still refers to is never taken.
+    int numero = 0;
+    runWithNumbers(m_db, [&] {
+        numero = takeId(m_db, KeyColumn::ComdirectaId);
         Query(m_db, kInsertArticle)
             .bind(QStringLiteral("id"), numero)
             .bind(QStringLiteral("idreg"), numero)
@@ -439,8 +434,7 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
                 QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
             .exec();
         Ledger::postPurchase(m_db, fecha, numero, descripcion, total);
-        tx.commit();
-    }
+    });
     m_session.rememberSaved(RecordKind::Purchase, numero);
 
     inventoryChanged();

@@ -36,7 +36,6 @@ const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor
 const QString kStock = QStringLiteral("SELECT cantidad FROM comdirecta WHERE ID = :IDArticulo");
 const QString kDescontar
     = QStringLiteral("UPDATE comdirecta SET cantidad = cantidad - :Cantidad WHERE ID = :ID_PRODUCTO");
-const QString kSaleTaken = QStringLiteral("SELECT FIRST 1 1 FROM VENTASDIRECTAS WHERE IDREG = :idreg");
 const QString kInsertSale
     = QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, MES, "
                      "ANO, CEDULA) VALUES (:idreg, :ref, :des, :cantidad, :venta, :total, :cap, :capital, :fecha, "
@@ -462,9 +461,8 @@ void SalesPage::VenderArticulo(Interaction& ui)
         return;
     }
 
-    {
-        // The stock, the sale, the invoice's selection and the four postings go in together or not at all.
-        Transaction tx(m_db);
+    // The stock, the sale, the invoice's selection and the four postings go in together or not at all.
+    runWithNumbers(m_db, [&] {
         // Read again inside the transaction: what was checked above is what gets sold.
         const std::optional<qint32> inStock = stockOf(articleId);
         if (!inStock)
@@ -476,10 +474,7 @@ void SalesPage::VenderArticulo(Interaction& ui)
             .bind(QStringLiteral("ID_PRODUCTO"), articleId)
             .exec();
 
-        bool shownIsNumber = false;
-        int idreg = field(kSiguiente).toInt(&shownIsNumber);
-        if (!shownIsNumber || idreg <= 0 || exists(m_db, kSaleTaken, QStringLiteral("idreg"), idreg))
-            idreg = ObtenerUltimoConsecutivo22(m_db);
+        const int idreg = takeId(m_db, KeyColumn::VentasDirectasIdReg);
         Query(m_db, kInsertSale)
             .bind(QStringLiteral("idreg"), idreg)
             .bind(QStringLiteral("ref"), articleId)
@@ -508,8 +503,7 @@ void SalesPage::VenderArticulo(Interaction& ui)
             soldOut.raw().finish();
             Query(m_db, boughtToday ? kSetAside : kDeleteArticle).bind(QStringLiteral("id"), articleId).exec();
         }
-        tx.commit();
-    }
+    });
 
     refreshSiguiente();
     refreshList();
@@ -538,8 +532,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
         return;
     }
     bool found = false;
-    {
-        Transaction tx(m_db);
+    runWithNumbers(m_db, [&] {
         found = exists(m_db, kArticleOfSale, QStringLiteral("IDREG"), sale->articulo);
         if (found) {
             // A row kept after selling out gets its units back but stays out of the list.
@@ -550,7 +543,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
         } else {
             // Deleted when it sold out: it comes back under a new number, with the old one as IDREG.
             Query(m_db, kRecreate)
-                .bind(QStringLiteral("ID"), ObtenerUltimoConsecutivo2(m_db))
+                .bind(QStringLiteral("ID"), takeId(m_db, KeyColumn::ComdirectaId))
                 .bind(QStringLiteral("CEDULAPRO"), sale->cedula)
                 .bind(QStringLiteral("DETALLE"), sale->des)
                 .bind(QStringLiteral("TIPO"), QStringLiteral("VENTA"))
@@ -565,8 +558,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
                 .exec();
         }
         Query(m_db, kDeleteSale).bind(QStringLiteral("IDREG"), sale->idreg).exec();
-        tx.commit();
-    }
+    });
     if (found)
         ui.message(QStringLiteral("paso actualizar cantidad"));
     ui.message(QStringLiteral("Reversión de venta realizada correctamente."));

@@ -290,7 +290,8 @@ void TestAdditionsPage::undoTakesBackOnlyTheLastAddition()
     QCOMPARE(countRows(f.db(), QStringLiteral("ADICION")), 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("N = 5 AND REFERENCIA = 1")), 3);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 3);
-    QCOMPARE(f.page().field(AdditionsPage::kSiguiente), QStringLiteral("2"));
+    // A number once handed out is not handed out again, even when its addition was taken back.
+    QCOMPARE(f.page().field(AdditionsPage::kSiguiente), QStringLiteral("3"));
     QCOMPARE(f.page().list(AdditionsPage::kAdiciones).size(), 1);
     QCOMPARE(f.core.session().regventa, 0);
     QVERIFY(!f.core.session().swretro);

@@ -520,9 +520,9 @@ void TestIntakeSubPage::eliminarRemovesTheContractSavedLast()
     QVERIFY(!f.core.session().swretro);
     QCOMPARE(f.band().list(RetroventaPage::kContratos).size(), 1);
 
-    // The freed number is used again.
+    // The deleted contract's number is not handed out again: its papers may have been printed.
     f.save(Kind::Oro, QStringLiteral("250.000"));
-    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 2 AND CAPITAL = 250000")), 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 3 AND CAPITAL = 250000")), 1);
 }
 
 void TestIntakeSubPage::categoriesAndSubcategories()

@@ -552,7 +552,8 @@ void TestPaymentsPage::undoPutsTheContractBack()
     QCOMPARE(f.ledgerRows(), 0);
     QCOMPARE(f.openContracts(), QStringList { QStringLiteral("1") });
     QVERIFY(f.page().list(PaymentsPage::kPagos).isEmpty());
-    QCOMPARE(f.page().field(PaymentsPage::kSiguiente), QStringLiteral("1"));
+    // The payment's number is not handed out again.
+    QCOMPARE(f.page().field(PaymentsPage::kSiguiente), QStringLiteral("2"));
     QCOMPARE(f.core.session().lastSaved.kind, RecordKind::None);
     QCOMPARE(f.core.session().regventa, 0);
     QVERIFY(!f.core.session().swretro);

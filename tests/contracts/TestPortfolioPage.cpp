@@ -124,6 +124,8 @@ private Q_SLOTS:
     void aFailedMoveLeavesBothTablesAsBefore();
     void consultarListsAtOnceAndAsksForAPass();
     void editsCategoryAndSubcategoryInTheList();
+    void aMoveTakesOnlyTheChosenRowOfASharedNumber_data();
+    void aMoveTakesOnlyTheChosenRowOfASharedNumber();
 };
 
 void TestPortfolioPage::listsThePortfolioAndShowsTheChosenRow()
@@ -392,6 +394,48 @@ void TestPortfolioPage::editsCategoryAndSubcategoryInTheList()
 
     QVERIFY(f.page().run(PortfolioPage::kInsertarFila, f.ui));
     QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("No puede ingresar  más .") });
+}
+
+// A contract number reused before the numbers were kept: two portfolio rows carry 25. Exporting or returning
+// one of them moves that row alone; the other stays in the portfolio with its article.
+void TestPortfolioPage::aMoveTakesOnlyTheChosenRowOfASharedNumber_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("export") << PortfolioPage::kExportar;
+    QTest::newRow("return") << PortfolioPage::kDevolver;
+}
+
+void TestPortfolioPage::aMoveTakesOnlyTheChosenRowOfASharedNumber()
+{
+    QFETCH(QString, operation);
+    Fixture f;
+    f.row({ 1, 25, QStringLiteral("80123456"), QStringLiteral("ANA GOMEZ"), QDate(2026, 7, 2) });
+    f.row({ 4, 25, QStringLiteral("81000000"), QStringLiteral("ANDRES PAEZ"), QDate(2026, 7, 20), 450000 });
+    f.core.menu().activate();
+    const RowSet rows = f.page().list(PortfolioPage::kCartera);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows.value(i, QStringLiteral("ID")).toInt() == 4)
+            f.page().selectRow(PortfolioPage::kCartera, i);
+    }
+    QCOMPARE(f.page().field(PortfolioPage::kCliente), QStringLiteral("ANDRES PAEZ"));
+    f.page().setField(PortfolioPage::kPrecioVenta, QStringLiteral("600.000"));
+    f.page().setField(PortfolioPage::kFechaGracia, QStringLiteral("13/01/2027"));
+    QVERIFY(f.page().run(operation, f.ui));
+
+    QCOMPARE(countRows(f.db(), QStringLiteral("CARTERA"), QStringLiteral("ID = 1 AND CLIENTE = 'ANA GOMEZ'")), 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("CARTERA")), 1);
+    if (operation == PortfolioPage::kExportar) {
+        QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"),
+                     QStringLiteral("REGISTRO = 25 AND CEDULAPRO = '81000000' AND VALOR = 450000")),
+            1);
+        QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 1);
+    } else {
+        QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"),
+                     QStringLiteral("REGISTRO = 25 AND CEDULA = '81000000' AND CAPITAL = 450000")),
+            1);
+        QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 1);
+    }
+    QCOMPARE(f.listed(), QStringList { QStringLiteral("25") });
 }
 
 QTEST_GUILESS_MAIN(TestPortfolioPage)

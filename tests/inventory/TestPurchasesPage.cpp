@@ -124,6 +124,7 @@ private Q_SLOTS:
     void printsTheDayAndTheStock();
     void entriesMustFitAndMakeSense_data();
     void entriesMustFitAndMakeSense();
+    void aSoldOutArticlesNumberIsNeverGivenAgain();
 };
 
 void TestPurchasesPage::aPurchaseWritesTheArticleAndTwoPostings()
@@ -522,6 +523,47 @@ void TestPurchasesPage::printsTheDayAndTheStock()
              QStringLiteral("Total Inventario $ 10.500,00 $ 13.500,00") })
         QVERIFY2(stock.contains(text), qPrintable(text + QStringLiteral(" / ") + stock));
     QVERIFY(!stock.contains(QStringLiteral("Agotado")));
+}
+
+// Article 9 sold out on a later day and was deleted; its sale and its purchase's ledger rows remain. The next
+// purchase gets another number, so reverting the old sale and taking back the new purchase touch only their own
+// rows.
+void TestPurchasesPage::aSoldOutArticlesNumberIsNeverGivenAgain()
+{
+    Fixture f;
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, MES1, VENTA, FECHA) VALUES (8, 8, "
+                       "'Cadena', 2, 1000, 2000, '2026-10-01')"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, "
+                       "MES, ANO, CEDULA) VALUES (1, 9, 'Pulsera', 1, 80000, 80000, 50000, 30000, '2026-12-01', 12, "
+                       "2026, '0012345678')"));
+    for (const char* row : { "(2, 1100, 9, 'Pago por compra de articulo')", "(2, 1400, 9, 'Compra de articulo')",
+             "(3, 1100, 9, 'Ingreso por venta directa')" })
+        execSql(f.db(),
+            QStringLiteral("INSERT INTO BALANCE (N, NUMERO_CUENTA, REFERENCIA, DESCR) VALUES %1")
+                .arg(QString::fromLatin1(row)));
+    f.core.menu().activate();
+    QCOMPARE(f.page().field(PurchasesPage::kSiguiente), QStringLiteral("10"));
+    f.page().setField(PurchasesPage::kIdCategoria, QStringLiteral("1"));
+    QVERIFY(f.buy(QStringLiteral("3"), QStringLiteral("1.500"), QStringLiteral("2.500")));
+    QCOMPARE(
+        countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 10 AND IDREG = 10 AND CANTIDAD = 3")), 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 9")), 0);
+
+    // The old sale comes back as an article of its own, under yet another number.
+    QVERIFY(f.core.sales().run(SalesPage::kRevertir, f.ui));
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 10 AND CANTIDAD = 3")), 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"),
+                 QStringLiteral("ID = 11 AND IDREG = 9 AND DETALLE = 'Pulsera' AND CANTIDAD = 1")),
+        1);
+
+    f.ui.queueAnswer(true);
+    QVERIFY(f.page().run(PurchasesPage::kEliminar, f.ui));
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 10")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("N = 2 AND REFERENCIA = 10")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 9")), 3);
+    QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 2);
 }
 
 QTEST_MAIN(TestPurchasesPage)
