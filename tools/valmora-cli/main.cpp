@@ -7,8 +7,8 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -36,7 +36,10 @@ void printLine(const QJsonObject& object)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Documents a script writes are painted with fonts, which need a GUI application; there is never a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Valmora"));
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
