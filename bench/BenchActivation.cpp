@@ -78,7 +78,7 @@ void seedShop(Database& db, int years)
             "INSERT INTO RETROVENTA (REGISTRO, FECHA, FECHAI, FECHAF, FECHAGRACIA, PLAZO, TAZA, CEDULA, "
             "NOMBRES, CATEGORIA, TIPO, DESCRIPCION, DES, CAPITAL, CAP, EVALUO, PRESTAMO, PAGO, MES, ANO, "
             "ACTIVO) VALUES (:r, :fecha, :fecha, :fechaf, :gracia, 4, 10, :cedula, :nombres, 'ORO', 'ANILLO', "
-            ":des, :des, :capital, :capital, :evaluo, :prestamo, 'n', :mes, :ano, TRUE)"));
+            ":des, :des, :capital, :capital, :evaluo, :prestamo, :pago, :mes, :ano, TRUE)"));
     Query portfolio(db,
         QStringLiteral("INSERT INTO CARTERA (ID, IDREG, CLIENTE, CEDULA, DESCRIPCION, CATEGORIA, TIPO, CAPITAL, "
                        "EVALUO, PRESTAMO, FECHAI, FECHAGRACIA, FECHATRPASO) VALUES (:id, :r, :nombres, :cedula, :des, "
@@ -96,6 +96,8 @@ void seedShop(Database& db, int years)
             row.bind(QStringLiteral("id"), ++portfolioId).bind(QStringLiteral("traspaso"), fecha.addMonths(5));
         else
             row.bind(QStringLiteral("fechaf"), fecha.addMonths(4))
+                .bind(QStringLiteral("pago"), // a few without PAGO, for the export window
+                    r % 40 == 11 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("n")))
                 .bind(QStringLiteral("mes"), fecha.month())
                 .bind(QStringLiteral("ano"), fecha.year());
         row.bind(QStringLiteral("r"), r)
@@ -326,14 +328,17 @@ void BM_ReactivationAfterChange(benchmark::State& state)
 }
 BENCHMARK(BM_ReactivationAfterChange)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// The statement the custody list used to run: the open contracts, whole rows sorted by the database.
+// The statement the custody list used to run: the open contracts, whole rows sorted by the database (the plan it had
+// before the descending index, which it would now use).
 void BM_CustodyListBefore(benchmark::State& state)
 {
     Program program(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Query query(program.core->database(),
-            QStringLiteral("SELECT REGISTRO, CEDULA, NOMBRES, DESCRIPCION, REFERENCIA, CAPITAL, EVALUO, FECHAI, "
-                           "FECHAGRACIA, TIPO, CATEGORIA FROM retroventa where pago<>'s' order by fechai DESC"));
+            QStringLiteral(
+                "SELECT REGISTRO, CEDULA, NOMBRES, DESCRIPCION, REFERENCIA, CAPITAL, EVALUO, FECHAI, "
+                "FECHAGRACIA, TIPO, CATEGORIA FROM retroventa where pago<>'s' PLAN SORT (RETROVENTA NATURAL) "
+                "order by fechai DESC"));
         query.exec();
         benchmark::DoNotOptimize(RowSet::fromQuery(query).size());
     }
@@ -368,7 +373,8 @@ BENCHMARK(BM_CustodySearch)
     ->Args({ 5, 1 })
     ->Unit(benchmark::kMillisecond);
 
-// The statements the custody searches used to run: every match sorted whole, the number compared as text.
+// The statements the custody searches used to run: every match sorted whole (the name with the plan it had before
+// its index), the number compared as text.
 void BM_CustodySearchBefore(benchmark::State& state)
 {
     Program program(static_cast<int>(state.range(0)));
@@ -380,7 +386,8 @@ void BM_CustodySearchBefore(benchmark::State& state)
         ++n;
         Query query(program.core->database(),
             columns
-                + (byName ? QStringLiteral("WHERE nombres STARTING WITH :prefix ORDER BY fechai desc")
+                + (byName ? QStringLiteral("WHERE nombres STARTING WITH :prefix PLAN SORT (RETROVENTA NATURAL) "
+                                           "ORDER BY fechai desc")
                           : QStringLiteral("WHERE CAST(registro AS VARCHAR(12)) STARTING WITH :prefix ORDER BY "
                                            "fechai desc")));
         query
@@ -408,6 +415,20 @@ void BM_ExportWindowList(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportWindowList)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The same list read as it was before PAGO had an index: every contract scanned.
+void BM_ExportWindowListBefore(benchmark::State& state)
+{
+    Program program(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Query query(program.core->database(),
+            QStringLiteral("SELECT REGISTRO, NOMBRES, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAGRACIA, TIPO, PAGO "
+                           "FROM retroventa where pago is null PLAN (RETROVENTA NATURAL)"));
+        query.exec();
+        benchmark::DoNotOptimize(RowSet::fromQuery(query).size());
+    }
+}
+BENCHMARK(BM_ExportWindowListBefore)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
