@@ -48,6 +48,13 @@ void applySelection(Page& page, const QJsonObject& select)
         row = select.value(QStringLiteral("row")).toInt();
     else
         row = findRow(page.list(list), select.value(QStringLiteral("where")).toObject());
+    // A list loaded a batch at a time is read further, as the operator would scroll to the row.
+    const bool batched = page.metaObject()->indexOfMethod("canLoadMore()") >= 0;
+    bool more = false;
+    while (row < 0 && batched && QMetaObject::invokeMethod(&page, "canLoadMore", Q_RETURN_ARG(bool, more)) && more) {
+        QMetaObject::invokeMethod(&page, "loadMore");
+        row = findRow(page.list(list), select.value(QStringLiteral("where")).toObject());
+    }
     if (row < 0)
         throw std::invalid_argument(QStringLiteral("ninguna fila de %1 coincide").arg(list).toStdString());
     page.selectRow(list, row);

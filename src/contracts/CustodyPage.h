@@ -57,9 +57,10 @@ public:
     void activate();
     // The open contracts again, as the page first lists them.
     void refresh();
-    // The list holds a batch of rows at a time; the grid asks for the next as it scrolls down.
-    bool canLoadMore() const;
-    void loadMore();
+    // The list holds a batch of rows at a time; the grid asks for the next as it scrolls down (and a script's
+    // selection, for a row not loaded yet).
+    Q_INVOKABLE bool canLoadMore() const;
+    Q_INVOKABLE void loadMore();
 
     void BuscarCustodiaPorCliente(Interaction& ui);
     void BuscarCustodiaPorRegistro(Interaction& ui);
