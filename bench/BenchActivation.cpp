@@ -7,6 +7,13 @@
 // driver; BM_Reactivation the window becoming active again with nothing changed, and BM_ReactivationAfterChange
 // with the newest contract edited by another terminal. The custody searches by name and by number, and the export
 // window's start-up list, are measured beside the statements they replaced (*Before).
+//
+// Release build, 2 cores under a load average of about 11 (wall times are five times the CPU times there; the CPU
+// column is the one to compare), CPU ms for one year / five years:
+//   BM_Activation 21.9 / 22.2, BM_ActivationRawSql 32.9 / 35.8, BM_Reactivation 12.2 / 14.1,
+//   BM_ReactivationAfterChange 18.9 / 19.5; BM_CustodyListBefore 110 / 509;
+//   custody search by name 4.0 / 4.4 (before 14.3 / 67.8), by number 2.6 / 3.7 (before 5.9 / 28.8);
+//   export window list 1.7 / 7.6 (before 6.3 / 27.6).
 #include "BenchDatabase.h"
 
 #include "app/Clock.h"
