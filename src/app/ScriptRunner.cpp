@@ -1,10 +1,13 @@
 #include "app/ScriptRunner.h"
 
+#include "access/LoginPage.h"
 #include "app/Core.h"
 #include "app/Page.h"
 #include "app/ScriptedInteraction.h"
 #include "db/Query.h"
+#include "reports/PdfExport.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <stdexcept>
 
@@ -45,9 +48,63 @@ void applySelection(Page& page, const QJsonObject& select)
         row = select.value(QStringLiteral("row")).toInt();
     else
         row = findRow(page.list(list), select.value(QStringLiteral("where")).toObject());
+    // A list loaded a batch at a time is read further, as the operator would scroll to the row.
+    const bool batched = page.metaObject()->indexOfMethod("canLoadMore()") >= 0;
+    bool more = false;
+    while (row < 0 && batched && QMetaObject::invokeMethod(&page, "canLoadMore", Q_RETURN_ARG(bool, more)) && more) {
+        QMetaObject::invokeMethod(&page, "loadMore");
+        row = findRow(page.list(list), select.value(QStringLiteral("where")).toObject());
+    }
     if (row < 0)
         throw std::invalid_argument(QStringLiteral("ninguna fila de %1 coincide").arg(list).toStdString());
     page.selectRow(list, row);
+}
+
+// The password boxes show a dot per character, never the text.
+bool isMasked(const Page& page, const QString& label)
+{
+    if (qobject_cast<const LoginPage*>(&page))
+        return label == LoginPage::kPassword;
+    if (qobject_cast<const RegistroAdminPage*>(&page))
+        return label == RegistroAdminPage::kPassword || label == RegistroAdminPage::kRepita;
+    return false;
+}
+
+// What the page shows after the step, field by field.
+QJsonObject fieldsOf(const Page* page)
+{
+    QJsonObject fields;
+    if (!page)
+        return fields;
+    for (const QString& label : page->fieldLabels()) {
+        const QString text = page->field(label);
+        fields.insert(label, isMasked(*page, label) ? QString(text.size(), QChar(0x25CF)) : text);
+    }
+    return fields;
+}
+
+// The path of the n-th document (from 0) a step writes: the named file, then "name-2.pdf", "name-3.pdf", ...
+QString documentPath(const QString& path, int n)
+{
+    if (n == 0)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('-') + QString::number(n + 1)
+        + suffix;
+}
+
+// Writes the documents the step previewed as PDF files; an error text when there was none or one failed.
+QString writeDocuments(const QList<ReportPtr>& reports, const QString& path)
+{
+    if (reports.isEmpty())
+        return QStringLiteral("el paso no mostró ningún documento para %1").arg(path);
+    for (int n = 0; n < reports.size(); ++n) {
+        const QString file = documentPath(path, n);
+        if (!reports.at(n) || !renderToPdf(*reports.at(n), file))
+            return QStringLiteral("no se pudo escribir el documento en %1").arg(file);
+    }
+    return {};
 }
 
 } // namespace
@@ -109,6 +166,7 @@ QJsonObject ScriptRunner::runStep(const QJsonObject& step)
         result.insert(QStringLiteral("page"), caption);
 
     QString error;
+    Page* page = nullptr;
     try {
         if (window == QLatin1String("Tfmenu") && caption.isEmpty()) {
             // The operation window's own events.
@@ -121,7 +179,7 @@ QJsonObject ScriptRunner::runStep(const QJsonObject& step)
             else
                 throw std::invalid_argument(QStringLiteral("operación desconocida: %1").arg(operation).toStdString());
         } else {
-            Page* page = m_core.page(window, caption);
+            page = m_core.page(window, caption);
             if (!page)
                 throw std::invalid_argument(
                     QStringLiteral("página desconocida: %1 / %2").arg(window, caption).toStdString());
@@ -139,9 +197,13 @@ QJsonObject ScriptRunner::runStep(const QJsonObject& step)
     const QStringList errors = ui.errors();
     if (error.isEmpty() && !errors.isEmpty())
         error = errors.join(QLatin1Char('\n'));
+    const QString pdf = step.value(QStringLiteral("pdf")).toString();
+    if (!pdf.isEmpty() && error.isEmpty())
+        error = writeDocuments(ui.reports(), pdf);
 
     result.insert(QStringLiteral("messages"), toArray(ui.messages()));
     result.insert(QStringLiteral("questions"), toArray(ui.questions()));
     result.insert(QStringLiteral("error"), error.isEmpty() ? QJsonValue() : QJsonValue(error));
+    result.insert(QStringLiteral("fields"), fieldsOf(page));
     return result;
 }

@@ -10,6 +10,7 @@
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/ContractList.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
 #include "db/NextId.h"
@@ -19,17 +20,17 @@
 namespace {
 
 // The list leaves the pictures out: they come one at a time, for the row the list points at.
-const QString kColumns = QStringLiteral("SELECT REGISTRO, CEDULA, NOMBRES, DESCRIPCION, REFERENCIA, CAPITAL, EVALUO, "
-                                        "FECHAI, FECHAGRACIA, TIPO, CATEGORIA FROM retroventa ");
-// Open contracts: "pago<>'s'" leaves out the redeemed ones and, as it always has, those with no PAGO.
-const QString kInCustody = kColumns + QStringLiteral("where pago<>'s' order by fechai DESC");
-// An empty search box lists every contract, with no filter at all.
-const QString kEveryContract = kColumns;
-// STARTING WITH matches the start of the value, case-sensitive, and takes a typed "%" or "_" as itself.
-const QString kByCedula = kColumns + QStringLiteral("WHERE cedula STARTING WITH :prefix ORDER BY fechai desc");
-const QString kByNombres = kColumns + QStringLiteral("WHERE nombres STARTING WITH :prefix ORDER BY fechai desc");
-const QString kByRegistro
-    = kColumns + QStringLiteral("WHERE CAST(registro AS VARCHAR(12)) STARTING WITH :prefix ORDER BY fechai desc");
+const QStringList kListColumns { QStringLiteral("REGISTRO"), QStringLiteral("CEDULA"), QStringLiteral("NOMBRES"),
+    QStringLiteral("DESCRIPCION"), QStringLiteral("REFERENCIA"), QStringLiteral("CAPITAL"), QStringLiteral("EVALUO"),
+    QStringLiteral("FECHAI"), QStringLiteral("FECHAGRACIA"), QStringLiteral("TIPO"), QStringLiteral("CATEGORIA") };
+// Open contracts, newest first: "pago<>'s'" leaves out the redeemed ones and, as it always has, those with no PAGO.
+const ContractQuery kInCustody { QStringLiteral("pago<>'s'"), {}, ContractQuery::Order::NewestFirst };
+// An empty search box lists every contract, with no filter and no order at all.
+const ContractQuery kEveryContract { {}, {}, ContractQuery::Order::Stored };
+// STARTING WITH matches the start of the value, case-sensitive, and takes a typed "%" or "_" as itself; the
+// number's text is matched as key ranges (numberPrefixCondition). All newest first.
+const QString kByCedula = QStringLiteral("cedula STARTING WITH :prefix");
+const QString kByNombres = QStringLiteral("nombres STARTING WITH :prefix");
 const QString kPicture = QStringLiteral("SELECT FOTO FROM retroventa WHERE registro = :registro");
 
 const QString kSetCategory = QStringLiteral("UPDATE retroventa SET CATEGORIA = :valor WHERE registro = :registro");
@@ -59,6 +60,7 @@ CustodyPage::CustodyPage(
     , m_settings(settings)
     , m_clock(clock)
     , m_panel(panel)
+    , m_articulos(db, QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO"), kListColumns)
 {
     declareField(kBuscarCliente);
     declareField(kBuscarRegistro);
@@ -103,9 +105,21 @@ void CustodyPage::activate()
 
 void CustodyPage::refresh()
 {
-    Query query(m_db, kInCustody);
-    query.exec();
-    showRows(RowSet::fromQuery(query));
+    if (!m_articulos.isOpen() || !(m_articulos.query() == kInCustody)) {
+        showRows(m_articulos.run(kInCustody));
+        return;
+    }
+    // The rows shown are read again only when one of them changed.
+    if (std::optional<RowSet> rows = m_articulos.refresh())
+        showRows(std::move(*rows));
+}
+
+bool CustodyPage::canLoadMore() const { return m_articulos.canLoadMore(); }
+
+void CustodyPage::loadMore()
+{
+    if (m_articulos.canLoadMore())
+        showRows(m_articulos.loadMore());
 }
 
 void CustodyPage::showRows(RowSet rows)
@@ -141,27 +155,26 @@ void CustodyPage::BuscarCustodiaPorCliente(Interaction&)
     // The box's text as it was before the key just pressed.
     const QString text = field(kBuscarCliente);
     if (text.isEmpty()) {
-        Query all(m_db, kEveryContract);
-        all.exec();
-        showRows(RowSet::fromQuery(all));
+        showRows(m_articulos.run(kEveryContract));
         return;
     }
     const QChar first = text.front();
     const bool digit = first >= QLatin1Char('0') && first <= QLatin1Char('9');
-    Query search(m_db, digit ? kByCedula : kByNombres);
-    search.bind(QStringLiteral("prefix"), text).exec();
-    showRows(RowSet::fromQuery(search));
+    showRows(m_articulos.run(
+        { digit ? kByCedula : kByNombres, { { QStringLiteral("prefix"), text } }, ContractQuery::Order::NewestFirst }));
 }
 
 void CustodyPage::BuscarCustodiaPorRegistro(Interaction&)
 {
     RolePolicy(m_session).require(Privilege::PaginaCustodia);
     const QString text = field(kBuscarRegistro);
-    Query search(m_db, text.isEmpty() ? kEveryContract : kByRegistro);
-    if (!text.isEmpty())
-        search.bind(QStringLiteral("prefix"), text);
-    search.exec();
-    showRows(RowSet::fromQuery(search));
+    if (text.isEmpty()) {
+        showRows(m_articulos.run(kEveryContract));
+        return;
+    }
+    ContractQuery search;
+    search.where = numberPrefixCondition(QStringLiteral("registro"), text, search.binds);
+    showRows(m_articulos.run(search));
 }
 
 void CustodyPage::ElegirArticuloCustodia(Interaction& ui)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
+#include "contracts/ContractList.h"
 
 class Clock;
 class Database;
@@ -56,6 +57,10 @@ public:
     void activate();
     // The open contracts again, as the page first lists them.
     void refresh();
+    // The list holds a batch of rows at a time; the grid asks for the next as it scrolls down (and a script's
+    // selection, for a row not loaded yet).
+    Q_INVOKABLE bool canLoadMore() const;
+    Q_INVOKABLE void loadMore();
 
     void BuscarCustodiaPorCliente(Interaction& ui);
     void BuscarCustodiaPorRegistro(Interaction& ui);
@@ -79,6 +84,7 @@ private:
     const Settings& m_settings;
     const Clock& m_clock;
     ClientPanel& m_panel;
+    ContractList m_articulos;
     QVariant m_pictureOf; // the contract whose picture the page shows
     bool m_reloading = false;
 };

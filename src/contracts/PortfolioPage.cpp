@@ -7,6 +7,7 @@
 #include "app/PickLists.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "contracts/ContractList.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
 #include "db/NextId.h"
@@ -16,15 +17,16 @@
 namespace {
 
 // The list leaves the pictures out: they come one at a time, for the row the list points at.
-const QString kColumns
-    = QStringLiteral("SELECT ID, IDREG, CEDULA, CLIENTE, DESCRIPCION, CAPITAL, FECHAI, EVALUO, PRESTAMO, FECHAGRACIA, "
-                     "TIPO, CATEGORIA, DIAS, FECHATRPASO FROM cartera ");
-const QString kPortfolio = kColumns + QStringLiteral("where cliente<>'Cancelado' order by fechai DESC");
-// An empty search box lists every row, with no filter at all.
-const QString kEveryRow = kColumns;
+const QStringList kListColumns { QStringLiteral("ID"), QStringLiteral("IDREG"), QStringLiteral("CEDULA"),
+    QStringLiteral("CLIENTE"), QStringLiteral("DESCRIPCION"), QStringLiteral("CAPITAL"), QStringLiteral("FECHAI"),
+    QStringLiteral("EVALUO"), QStringLiteral("PRESTAMO"), QStringLiteral("FECHAGRACIA"), QStringLiteral("TIPO"),
+    QStringLiteral("CATEGORIA"), QStringLiteral("DIAS"), QStringLiteral("FECHATRPASO") };
+const ContractQuery kPortfolio { QStringLiteral("cliente<>'Cancelado'"), {}, ContractQuery::Order::NewestFirst };
+// An empty search box lists every row, with no filter and no order at all.
+const ContractQuery kEveryRow { {}, {}, ContractQuery::Order::Stored };
 // STARTING WITH matches the start of the value, case-sensitive, and takes a typed "%" or "_" as itself.
-const QString kByCedula = kColumns + QStringLiteral("WHERE cedula STARTING WITH :prefix ORDER BY fechai desc");
-const QString kByCliente = kColumns + QStringLiteral("WHERE cliente STARTING WITH :prefix ORDER BY fechai desc");
+const QString kByCedula = QStringLiteral("cedula STARTING WITH :prefix");
+const QString kByCliente = QStringLiteral("cliente STARTING WITH :prefix");
 const QString kPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE id = :id");
 // A move acts on the row shown, by its own key: two rows may carry the same contract number.
 const QString kRowPicture = QStringLiteral("SELECT FOTO, IDREG FROM cartera WHERE id = :id");
@@ -70,6 +72,7 @@ PortfolioPage::PortfolioPage(
     , m_clock(clock)
     , m_panel(panel)
     , m_overdue(db, session, clock)
+    , m_cartera(db, QStringLiteral("CARTERA"), QStringLiteral("ID"), kListColumns)
 {
     declareField(kBuscar);
     declareList(kCartera);
@@ -112,9 +115,21 @@ void PortfolioPage::activate()
 
 void PortfolioPage::refresh()
 {
-    Query query(m_db, kPortfolio);
-    query.exec();
-    showRows(RowSet::fromQuery(query));
+    if (!m_cartera.isOpen() || !(m_cartera.query() == kPortfolio)) {
+        showRows(m_cartera.run(kPortfolio));
+        return;
+    }
+    // The rows shown are read again only when one of them changed (or the day did, for "Dias/Mora").
+    if (std::optional<RowSet> rows = m_cartera.refresh())
+        showRows(std::move(*rows));
+}
+
+bool PortfolioPage::canLoadMore() const { return m_cartera.canLoadMore(); }
+
+void PortfolioPage::loadMore()
+{
+    if (m_cartera.canLoadMore())
+        showRows(m_cartera.loadMore());
 }
 
 void PortfolioPage::showRows(RowSet rows)
@@ -172,16 +187,13 @@ void PortfolioPage::BuscarCarteraPorCliente(Interaction&)
     // The box's text as it was before the key just pressed.
     const QString text = field(kBuscar);
     if (text.isEmpty()) {
-        Query all(m_db, kEveryRow);
-        all.exec();
-        showRows(RowSet::fromQuery(all));
+        showRows(m_cartera.run(kEveryRow));
         return;
     }
     const QChar first = text.front();
     const bool digit = first >= QLatin1Char('0') && first <= QLatin1Char('9');
-    Query search(m_db, digit ? kByCedula : kByCliente);
-    search.bind(QStringLiteral("prefix"), text).exec();
-    showRows(RowSet::fromQuery(search));
+    showRows(m_cartera.run(
+        { digit ? kByCedula : kByCliente, { { QStringLiteral("prefix"), text } }, ContractQuery::Order::NewestFirst }));
 }
 
 void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)

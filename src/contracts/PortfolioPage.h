@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
+#include "contracts/ContractList.h"
 #include "contracts/OverdueTransfer.h"
 
 class Clock;
@@ -65,6 +66,10 @@ public:
     void activate();
     // The portfolio again, as the page first lists it.
     void refresh();
+    // The list holds a batch of rows at a time; the grid asks for the next as it scrolls down (and a script's
+    // selection, for a row not loaded yet).
+    Q_INVOKABLE bool canLoadMore() const;
+    Q_INVOKABLE void loadMore();
 
     void BuscarCarteraPorCliente(Interaction& ui);
     void ExportarCarteraAVentas(Interaction& ui);
@@ -94,6 +99,7 @@ private:
     const Clock& m_clock;
     ClientPanel& m_panel;
     OverdueTransfer m_overdue;
+    ContractList m_cartera;
     QVariant m_shownId; // the CARTERA.ID the panels show
     bool m_reloading = false;
 };

@@ -111,6 +111,8 @@ CustodyWidget::CustodyWidget(Core& core, WidgetInteraction& ui, QWidget* parent)
                 CustodyPage::kEditarCategoria },
         },
         this);
+    model->hasMore = [this]() { return m_page.canLoadMore(); };
+    model->loadMore = [this]() { m_page.loadMore(); };
     bindPageList(m_page, CustodyPage::kArticulos, m_articles, model, ui, CustodyPage::kInsertarFila);
     m_articles->setItemDelegateForColumn(model->columnOf(QStringLiteral("TIPO")),
         new PickListDelegate(m_page, CustodyPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), true, this));

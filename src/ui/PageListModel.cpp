@@ -29,6 +29,16 @@ PageListModel::PageListModel(Page& page, QString list, WidgetInteraction& ui, QL
 void PageListModel::reload()
 {
     RowSet rows = m_page.list(m_list);
+    if (m_fetching && rows.columns == m_rows.columns && rows.size() > m_rows.size()) {
+        // The next batch: the rows shown stay where they are, so the grid keeps its scroll position.
+        const int shown = m_rows.size();
+        beginInsertRows({}, shown, rows.size() - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+        if (shown > 0)
+            Q_EMIT dataChanged(index(0, 0), index(shown - 1, columnCount() - 1));
+        return;
+    }
     if (rows.size() == m_rows.size() && rows.columns == m_rows.columns) {
         m_rows = std::move(rows);
         if (!m_rows.isEmpty())
@@ -38,6 +48,17 @@ void PageListModel::reload()
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
+}
+
+bool PageListModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && hasMore && hasMore(); }
+
+void PageListModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !loadMore)
+        return;
+    m_fetching = true;
+    loadMore();
+    m_fetching = false;
 }
 
 int PageListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows.size(); }
@@ -170,7 +191,11 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        const int rows = m_view->model()->rowCount();
+        QAbstractItemModel* model = m_view->model();
+        if (key->key() == Qt::Key_Down && model->canFetchMore({})
+            && m_view->currentIndex().row() == model->rowCount() - 1)
+            model->fetchMore({});
+        const int rows = model->rowCount();
         const bool insert = key->key() == Qt::Key_Insert
             || (key->key() == Qt::Key_Down && (rows == 0 || m_view->currentIndex().row() == rows - 1));
         if (!insert || watched != m_view)

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class Page;
 class QTableView;
@@ -48,6 +49,12 @@ public:
 
     int columnOf(const QString& name) const;
 
+    // A list the page loads a batch at a time: whether it holds more rows, and how to load the next batch.
+    std::function<bool()> hasMore;
+    std::function<void()> loadMore;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
 private:
     void reload();
 
@@ -56,6 +63,7 @@ private:
     WidgetInteraction& m_ui;
     QList<Column> m_columns;
     RowSet m_rows;
+    bool m_fetching = false;
 };
 
 // The editor of a cell with a pick list: the entries are a list of the page, shown by one column. When
@@ -78,7 +86,7 @@ private:
 };
 
 // Puts the model on the view and keeps the view's current row and the page's selection together. A key
-// that would add a row to the grid (Insert, or Down on the last row) runs `refuseInsert` instead and is
-// dropped.
+// that would add a row to the grid (Insert, or Down on the last row when no more rows are to be loaded) runs
+// `refuseInsert` instead and is dropped.
 void bindPageList(Page& page, const QString& list, QTableView* view, PageListModel* model, WidgetInteraction& ui,
     const QString& refuseInsert);

@@ -106,6 +106,8 @@ PortfolioWidget::PortfolioWidget(Core& core, WidgetInteraction& ui, QWidget* par
             { QStringLiteral("FECHATRPASO"), QStringLiteral("Fecha/\nExportacion") },
         },
         this);
+    model->hasMore = [this]() { return m_page.canLoadMore(); };
+    model->loadMore = [this]() { m_page.loadMore(); };
     bindPageList(m_page, PortfolioPage::kCartera, m_cartera, model, ui, PortfolioPage::kInsertarFila);
     m_cartera->setItemDelegateForColumn(model->columnOf(QStringLiteral("TIPO")),
         new PickListDelegate(m_page, PortfolioPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), false, this));

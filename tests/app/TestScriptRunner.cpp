@@ -1,5 +1,8 @@
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
+#include "contracts/CustodyPage.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
 #include <QJsonArray>
@@ -11,6 +14,7 @@ class TestScriptRunner : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void playsStepsAndReportsEach();
+    void selectsARowBeyondTheLoadedBatch();
 };
 
 void TestScriptRunner::playsStepsAndReportsEach()
@@ -41,6 +45,39 @@ void TestScriptRunner::playsStepsAndReportsEach()
     QVERIFY(results[3].value(QStringLiteral("error")).toString().contains(QStringLiteral("No existe")));
     QVERIFY(results[4].value(QStringLiteral("error")).isNull());
     QCOMPARE(results[4].value(QStringLiteral("step")).toInt(), 5);
+
+    // Every line shows the page's fields after the step; a password box shows dots, never the password.
+    const QJsonObject fields = results[0].value(QStringLiteral("fields")).toObject();
+    QCOMPARE(fields.value(QStringLiteral("Usuario")).toString(), QStringLiteral("admin"));
+    QCOMPARE(fields.value(QStringLiteral("Password")).toString(), QString(6, QChar(0x25CF)));
+    QVERIFY(results[4].value(QStringLiteral("fields")).toObject().isEmpty()); // the window's own event: no page
+}
+
+void TestScriptRunner::selectsARowBeyondTheLoadedBatch()
+{
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    {
+        Transaction tx(core.database());
+        for (int r = 1; r <= 120; ++r)
+            Query(core.database(),
+                QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHAI, CEDULA, PAGO) VALUES (:r, :f, '8', 'n')"))
+                .bind(QStringLiteral("r"), r)
+                .bind(QStringLiteral("f"), test.clock().today().addDays(-r))
+                .exec();
+        tx.commit();
+    }
+    core.menu().activate();
+    QCOMPARE(core.custody().list(CustodyPage::kArticulos).size(), 100);
+    ScriptRunner runner(core);
+    const QJsonObject result = runner.runStep(QJsonDocument::fromJson(R"({"window": "Tfmenu",
+        "page": "Invenatrio/Retroventa/Art. en custodia", "select": {"list": "Articulos", "where": {"REGISTRO": "117"}}})")
+                                                  .object());
+    QVERIFY2(
+        result.value(QStringLiteral("error")).isNull(), qPrintable(result.value(QStringLiteral("error")).toString()));
+    const RowSet rows = core.custody().list(CustodyPage::kArticulos);
+    QCOMPARE(rows.value(core.custody().selectedRow(CustodyPage::kArticulos), QStringLiteral("REGISTRO")).toInt(), 117);
 }
 
 QTEST_GUILESS_MAIN(TestScriptRunner)

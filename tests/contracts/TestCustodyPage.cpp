@@ -118,6 +118,7 @@ class TestCustodyPage : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void listsTheOpenContractsNewestFirst();
+    void listsInBatchesAndRereadsOnlyWhatChanged();
     void searches_data();
     void searches();
     void exportsContract25ForSale();
@@ -153,6 +154,38 @@ void TestCustodyPage::listsTheOpenContractsNewestFirst()
         QStringLiteral("7"));
     f.choose(25);
     QVERIFY(f.page().picture(CustodyPage::kFoto).isEmpty());
+}
+
+void TestCustodyPage::listsInBatchesAndRereadsOnlyWhatChanged()
+{
+    Fixture f;
+    for (int r = 1; r <= 130; ++r)
+        f.contract(
+            { r, QStringLiteral("80123456"), QStringLiteral("ANA GOMEZ"), kToday.addDays(-r), QStringLiteral("n") });
+    f.core.menu().activate();
+    QCOMPARE(f.listed().size(), 100);
+    QCOMPARE(f.listed().first(), QStringLiteral("1"));
+    QVERIFY(f.page().canLoadMore());
+    f.choose(7);
+    f.page().loadMore();
+    QCOMPARE(f.listed().size(), 130);
+    QCOMPARE(f.listed().last(), QStringLiteral("130"));
+    QVERIFY(!f.page().canLoadMore());
+    QCOMPARE(f.page().selectedRow(CustodyPage::kArticulos), 6); // the chosen row stays chosen
+
+    // Nothing changed: the activation leaves the list as it is.
+    QSignalSpy changed(&f.page(), &Page::listChanged);
+    f.core.menu().activate();
+    QVERIFY(!changed.contains(QVariantList { CustodyPage::kArticulos }));
+
+    // A new contract: the list is read again, as many rows as it held; the oldest is now one more to load.
+    f.contract({ 131, QStringLiteral("80123456"), QStringLiteral("ANA GOMEZ"), kToday, QStringLiteral("n") });
+    f.core.menu().activate();
+    QVERIFY(changed.contains(QVariantList { CustodyPage::kArticulos }));
+    QCOMPARE(f.listed().size(), 130);
+    QCOMPARE(f.listed().first(), QStringLiteral("131"));
+    QVERIFY(f.page().canLoadMore());
+    QCOMPARE(f.page().selectedRow(CustodyPage::kArticulos), 7);
 }
 
 void TestCustodyPage::searches_data()

@@ -111,6 +111,7 @@ class TestPortfolioPage : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void listsThePortfolioAndShowsTheChosenRow();
+    void activationRereadsTheListOnlyWhenItChanged();
     void searches_data();
     void searches();
     void exportsRow25ForSale();
@@ -159,6 +160,22 @@ void TestPortfolioPage::listsThePortfolioAndShowsTheChosenRow()
     f.choose(31);
     QVERIFY(f.page().picture(PortfolioPage::kFoto).isEmpty());
     QCOMPARE(f.page().field(PortfolioPage::kDescripcion), QStringLiteral("Cadena 31"));
+}
+
+void TestPortfolioPage::activationRereadsTheListOnlyWhenItChanged()
+{
+    Fixture f;
+    seed(f);
+    f.choose(25);
+    QSignalSpy changed(&f.page(), &Page::listChanged);
+    f.core.menu().activate();
+    QVERIFY(!changed.contains(QVariantList { PortfolioPage::kCartera }));
+
+    execSql(f.db(), QStringLiteral("UPDATE CARTERA SET CATEGORIA = 'RELOJES' WHERE IDREG = 31"));
+    f.core.menu().activate();
+    QVERIFY(changed.contains(QVariantList { PortfolioPage::kCartera }));
+    QCOMPARE(f.listed(), (QStringList { QStringLiteral("31"), QStringLiteral("25") }));
+    QCOMPARE(f.page().field(PortfolioPage::kIdreg), QStringLiteral("25"));
 }
 
 void TestPortfolioPage::searches_data()

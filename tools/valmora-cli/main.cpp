@@ -5,12 +5,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
 #include "app/TerminationSignals.h"
-#include "app/TerminationSignals.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -124,7 +123,10 @@ int runCli(const QCoreApplication& app)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Documents a script writes are painted with fonts, which need a GUI application; there is never a screen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     exitOnTerminationSignals();
     app.setApplicationName(QStringLiteral("Valmora"));
     // Every failure ends with its message and a non-zero exit, never with an abort.
