@@ -274,7 +274,12 @@ void TestTwoTerminals::twoTerminalsSavingContractsAtOnceSaveEveryOne()
     for (auto& terminal : terminals) {
         QVERIFY(terminal->waitForFinished(kChildTimeoutMs));
         const QByteArray output = terminal->readAllStandardOutput();
-        QByteArray failures = terminal->readAllStandardError();
+        // Qt's note about a missing runtime folder is the environment's, not a failure of the save.
+        QByteArray failures;
+        for (const QByteArray& line : terminal->readAllStandardError().split('\n')) {
+            if (!line.trimmed().isEmpty() && !line.startsWith("QStandardPaths:"))
+                failures += line + '\n';
+        }
         int saves = 0;
         for (const QByteArray& line : output.split('\n')) {
             if (line.trimmed().isEmpty())
