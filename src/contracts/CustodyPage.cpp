@@ -217,8 +217,13 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
         return;
     }
     const qint32 registro = readInteger(field(kRegistro));
-    const qint32 capital = readAmount(field(kPrecioCompra));
-    const qint32 venta = readAmount(field(kPrecioVenta));
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> capital = check.amount(field(kPrecioCompra), kPrecioCompra, kPrecioCompra, 0);
+    if (!capital)
+        return;
+    const std::optional<qint32> venta = check.amount(field(kPrecioVenta), kPrecioVenta, kPrecioVenta);
+    if (!venta)
+        return;
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
@@ -240,9 +245,9 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
             .bind(QStringLiteral("registro"), registro)
             .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
             .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), capital)
-            .bind(QStringLiteral("mes1"), capital)
-            .bind(QStringLiteral("venta"), venta)
+            .bind(QStringLiteral("valor"), *capital)
+            .bind(QStringLiteral("mes1"), *capital)
+            .bind(QStringLiteral("venta"), *venta)
             .bind(QStringLiteral("fecha"), fecha)
             .bind(QStringLiteral("tipo2"), field(kCategoria))
             .bind(QStringLiteral("subcategoria"), field(kSubcategoria))

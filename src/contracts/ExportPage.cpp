@@ -1,6 +1,7 @@
 #include "contracts/ExportPage.h"
 
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/Session.h"
@@ -106,8 +107,13 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
         ui.focus(kPrecioVenta);
         return;
     }
-    const qint32 capital = readAmount(field(kPrecioCompra));
-    const qint32 venta = readAmount(ventaText);
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> capital = check.amount(field(kPrecioCompra), kPrecioCompra, kPrecioCompra, 0);
+    if (!capital)
+        return;
+    const std::optional<qint32> venta = check.amount(ventaText, kPrecioVenta, kPrecioVenta);
+    if (!venta)
+        return;
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
@@ -125,9 +131,9 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
             .bind(QStringLiteral("registro"), registro)
             .bind(QStringLiteral("cedulapro"), cedula)
             .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), capital)
-            .bind(QStringLiteral("mes1"), capital)
-            .bind(QStringLiteral("venta"), venta)
+            .bind(QStringLiteral("valor"), *capital)
+            .bind(QStringLiteral("mes1"), *capital)
+            .bind(QStringLiteral("venta"), *venta)
             .bind(QStringLiteral("fecha"), fecha)
             .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
             .exec();

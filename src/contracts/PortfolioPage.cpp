@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/DateText.h"
+#include "app/FieldCheck.h"
 #include "app/Interaction.h"
 #include "app/Money.h"
 #include "app/PickLists.h"
@@ -205,8 +206,13 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
         return;
     }
     const qint32 idreg = readInteger(field(kIdreg));
-    const qint32 capital = readAmount(field(kPrecioCompra));
-    const qint32 venta = readAmount(ventaText);
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> capital = check.amount(field(kPrecioCompra), kPrecioCompra, kPrecioCompra, 0);
+    if (!capital)
+        return;
+    const std::optional<qint32> venta = check.amount(ventaText, kPrecioVenta, kPrecioVenta);
+    if (!venta)
+        return;
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves the portfolio together, or neither happens.
@@ -230,9 +236,9 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
                 .bind(QStringLiteral("registro"), registro)
                 .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
                 .bind(QStringLiteral("detalle"), field(kDescripcion))
-                .bind(QStringLiteral("valor"), capital)
-                .bind(QStringLiteral("mes1"), capital)
-                .bind(QStringLiteral("venta"), venta)
+                .bind(QStringLiteral("valor"), *capital)
+                .bind(QStringLiteral("mes1"), *capital)
+                .bind(QStringLiteral("venta"), *venta)
                 .bind(QStringLiteral("fecha"), fecha)
                 .bind(QStringLiteral("tipo2"), field(kCategoria))
                 .bind(QStringLiteral("subcategoria"), field(kSubcategoria))

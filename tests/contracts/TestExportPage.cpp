@@ -133,6 +133,11 @@ void TestExportPage::refusals_data()
                                    << ""
                                    << "Digite El Valor/Venta  Del Articulo"
                                    << "Precio/Venta";
+    QTest::newRow("negative sale price")
+        << true << "123456"
+        << "-5.000"
+        << "El valor de \"Precio/Venta\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo."
+        << "Precio/Venta";
 }
 
 void TestExportPage::refusals()
