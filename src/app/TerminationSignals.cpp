@@ -11,16 +11,28 @@ namespace {
 
 constexpr int kSignals[] = { SIGTERM, SIGINT, SIGHUP };
 
+constexpr unsigned kGraceSeconds = 5;
+
 int s_wakeFd[2] = { -1, -1 };
+volatile sig_atomic_t s_terminating = 0;
+
+extern "C" void exitAtOnce(int signalNumber) { ::_exit(128 + signalNumber); }
+
+extern "C" void graceOver(int) { ::_exit(128 + s_terminating); }
 
 extern "C" void wakeEventLoop(int signalNumber)
 {
-    const char byte = static_cast<char>(signalNumber);
     // Only async-signal-safe calls here; a full pipe means a wake-up is already pending.
+    s_terminating = signalNumber;
+    const char byte = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(s_wakeFd[0], &byte, 1);
+    // The program must be gone soon whatever the event loop is doing.
+    struct sigaction action = {};
+    action.sa_handler = graceOver;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, nullptr);
+    ::alarm(kGraceSeconds);
 }
-
-extern "C" void exitAtOnce(int signalNumber) { ::_exit(128 + signalNumber); }
 
 void install(void (*handler)(int))
 {
@@ -50,3 +62,5 @@ void quitOnTerminationSignals(QCoreApplication& app)
 }
 
 void exitOnTerminationSignals() { install(exitAtOnce); }
+
+bool terminationRequested() { return s_terminating != 0; }

@@ -4,6 +4,7 @@
 #include "app/Core.h"
 #include "app/Scaling.h"
 #include "app/Session.h"
+#include "app/TerminationSignals.h"
 #include "ui/AdditionsWidget.h"
 #include "ui/CustodyWidget.h"
 #include "ui/IntakeWidget.h"
@@ -245,7 +246,8 @@ void MenuWindow::showEvent(QShowEvent* event)
 
 void MenuWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_closing) {
+    // After a termination signal the engine is already down: the exit work waits for the next normal exit.
+    if (!m_closing && !terminationRequested()) {
         m_closing = true;
         m_core.menu().close(*m_ui);
     }

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 class TestTerminationSignals : public QObject
 {
@@ -27,7 +28,11 @@ void TestTerminationSignals::aTerminationSignalEndsTheEventLoopWithTheDatabaseOp
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, &app, [&app] { app.exit(7); });
     watchdog.start(10000);
+    QVERIFY(!terminationRequested());
     QCOMPARE(app.exec(), 0);
+    // The grace period that would end a program stuck on its way out; this one is done.
+    ::alarm(0);
+    QVERIFY(terminationRequested());
 }
 
 QTEST_GUILESS_MAIN(TestTerminationSignals)
