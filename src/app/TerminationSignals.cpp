@@ -4,6 +4,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <ibase.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +35,19 @@ extern "C" void wakeEventLoop(int signalNumber)
     ::alarm(kGraceSeconds);
 }
 
+// The engine asks before it shuts itself down on a signal; the program says no and ends in its own time,
+// with the engine still there to close its connection. Shutdowns for other reasons go ahead.
+int refuseShutdownOnSignal(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
+void keepEngineOnSignals()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    ISC_STATUS_ARRAY status {};
+    registered = fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr) == 0;
+}
+
 void install(void (*handler)(int))
 {
     struct sigaction action = {};
@@ -56,8 +70,9 @@ void quitOnTerminationSignals(QCoreApplication& app)
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(s_wakeFd[1], &byte, 1);
-        app.quit();
+        app.exit(128 + s_terminating);
     });
+    keepEngineOnSignals();
     install(wakeEventLoop);
 }
 

@@ -6,10 +6,10 @@ class QCoreApplication;
 // side down and leaves the process running, holding the engine's lock folder so that no other process can
 // open a database until it is killed. Taking the signals first keeps "kill" meaning "end".
 
-// For a program with an event loop: the signal asks the loop to end, so the program closes its windows and
-// leaves. The engine shuts itself down on the same signal, so nothing may touch the database after it: the
-// exit work (the clean-up of paid-off rows) waits for the next normal exit, and asks terminationRequested()
-// first. Whatever still blocks (a dialog opened while closing) is cut short a few seconds later.
+// For a program with an event loop: the signal ends the loop (with 128 + the signal's number) once the
+// operation under way has finished, and the program then leaves without its exit work (the clean-up of
+// paid-off rows waits for the next normal exit). The engine is told not to shut itself down under the
+// program meanwhile. Whatever still blocks (a dialog left open) is cut short a few seconds later.
 void quitOnTerminationSignals(QCoreApplication& app);
 
 // True once a termination signal arrived.

@@ -5,6 +5,7 @@
 #include "app/Core.h"
 #include "app/InstanceGuard.h"
 #include "app/Settings.h"
+#include "app/TerminationSignals.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <functional>
+#include <unistd.h>
 
 ValmoraApplication::ValmoraApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -171,6 +173,13 @@ int runValmora(QApplication& app)
     }
     application.show();
     const int code = app.exec();
+    // Ended by a termination signal, between two operations: every save is committed, and closing windows
+    // or the connection now would only add ways to hang (the engine's detach spins while it holds off its own
+    // shutdown). Leave at once; the exit work waits for the next normal exit.
+    if (terminationRequested()) {
+        guard.release();
+        ::_exit(code);
+    }
     guard.release();
     return code;
 }

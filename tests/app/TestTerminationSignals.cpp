@@ -13,8 +13,8 @@ private Q_SLOTS:
     void aTerminationSignalEndsTheEventLoopWithTheDatabaseOpen();
 };
 
-// The engine, once attached, would otherwise swallow the signal and leave the process running. It shuts
-// itself down on the signal too, so one process can test one signal.
+// The engine, once attached, would otherwise take the signal, shut itself down under the program and leave
+// the process running.
 void TestTerminationSignals::aTerminationSignalEndsTheEventLoopWithTheDatabaseOpen()
 {
     const int signalNumber = SIGTERM;
@@ -29,10 +29,12 @@ void TestTerminationSignals::aTerminationSignalEndsTheEventLoopWithTheDatabaseOp
     QObject::connect(&watchdog, &QTimer::timeout, &app, [&app] { app.exit(7); });
     watchdog.start(10000);
     QVERIFY(!terminationRequested());
-    QCOMPARE(app.exec(), 0);
+    QCOMPARE(app.exec(), 128 + SIGTERM);
     // The grace period that would end a program stuck on its way out; this one is done.
     ::alarm(0);
     QVERIFY(terminationRequested());
+    // The engine declined to shut itself down: the connection still answers and closes normally.
+    QCOMPARE(countRows(test.db(), QStringLiteral("RETROVENTA")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestTerminationSignals)
