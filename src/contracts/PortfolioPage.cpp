@@ -56,10 +56,32 @@ QVariant pictureOrNull(const QVariant& value)
     return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
 }
 
-// A panel amount as the row had it: empty stays NULL.
-QVariant amountOrNull(const QString& text)
+// A panel amount as the row had it: empty stays NULL; anything else must be a whole amount, not negative.
+std::optional<QVariant> amountOrNull(FieldCheck& check, const QString& text, const QString& label)
 {
-    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<int>()) : QVariant(readAmount(text));
+    if (text.trimmed().isEmpty())
+        return QVariant(QMetaType::fromType<int>());
+    const std::optional<qint32> amount = check.amount(text, label, label, 0);
+    if (!amount)
+        return std::nullopt;
+    return QVariant(*amount);
+}
+
+// The portfolio row a move takes, read again inside the move's transaction; nothing when another move has
+// taken it since it was chosen.
+struct ChosenRow
+{
+    QVariant foto;
+    qint32 idreg = 0;
+};
+
+std::optional<ChosenRow> rereadChosenRow(Database& db, const QVariant& id)
+{
+    Query row(db, kRowPicture);
+    row.bind(QStringLiteral("id"), id).exec();
+    if (!row.next())
+        return std::nullopt;
+    return ChosenRow { row.value(0), toInt32(row.value(1)) };
 }
 
 } // namespace
@@ -205,7 +227,8 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
         ui.focus(kPrecioVenta);
         return;
     }
-    const qint32 idreg = readInteger(field(kIdreg));
+    // With nothing chosen the number does not convert: the operation stops before anything is written.
+    readInteger(field(kIdreg));
     FieldCheck check(m_db, ui);
     const std::optional<qint32> capital = check.amount(field(kPrecioCompra), kPrecioCompra, kPrecioCompra, 0);
     if (!capital)
@@ -220,17 +243,11 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
     bool gone = rowId.isNull();
     if (!gone) {
         runWithNumbers(m_db, [&] {
-            QVariant foto;
-            qint32 registro = idreg;
-            {
-                Query row(m_db, kRowPicture);
-                row.bind(QStringLiteral("id"), rowId).exec();
-                gone = !row.next();
-                if (gone)
-                    return;
-                foto = row.value(0);
-                registro = toInt32(row.value(1));
-            }
+            const std::optional<ChosenRow> row = rereadChosenRow(m_db, rowId);
+            gone = !row;
+            if (gone)
+                return;
+            const qint32 registro = row->idreg;
             Query insert(m_db, kInsertArticle);
             insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
                 .bind(QStringLiteral("registro"), registro)
@@ -242,7 +259,7 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
                 .bind(QStringLiteral("fecha"), fecha)
                 .bind(QStringLiteral("tipo2"), field(kCategoria))
                 .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-                .bind(QStringLiteral("foto"), pictureOrNull(foto))
+                .bind(QStringLiteral("foto"), pictureOrNull(row->foto))
                 .exec();
             Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
         });
@@ -267,10 +284,17 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
         return;
     }
     const QString format = m_settings.shortDateFormat();
-    const qint32 idreg = readInteger(field(kIdreg));
-    const qint32 capital = readAmount(capitalText);
-    const QVariant evaluo = amountOrNull(field(kProrroga));
-    const QVariant prestamo = amountOrNull(field(kPrecioVentaRV));
+    readInteger(field(kIdreg)); // with nothing chosen the number does not convert and nothing is written
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> capital = check.amount(capitalText, kPrecioCompra, kPrecioCompra);
+    if (!capital)
+        return;
+    const std::optional<QVariant> evaluo = amountOrNull(check, field(kProrroga), kProrroga);
+    if (!evaluo)
+        return;
+    const std::optional<QVariant> prestamo = amountOrNull(check, field(kPrecioVentaRV), kPrecioVentaRV);
+    if (!prestamo)
+        return;
     const QDate fechai = field(kFechaI).isEmpty() ? QDate() : parseDateText(field(kFechaI), format);
     const QDate fechaGracia = parseDateText(field(kFechaGracia), format);
     auto dateOrNull
@@ -283,17 +307,11 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
     bool gone = rowId.isNull();
     if (!gone) {
         runWithNumbers(m_db, [&] {
-            QVariant foto;
-            qint32 registro = idreg;
-            {
-                Query row(m_db, kRowPicture);
-                row.bind(QStringLiteral("id"), rowId).exec();
-                gone = !row.next();
-                if (gone)
-                    return;
-                foto = row.value(0);
-                registro = toInt32(row.value(1));
-            }
+            const std::optional<ChosenRow> row = rereadChosenRow(m_db, rowId);
+            gone = !row;
+            if (gone)
+                return;
+            qint32 registro = row->idreg;
             // The contract keeps its number unless another contract has taken it meanwhile.
             {
                 Query taken(m_db, kContractExists);
@@ -306,16 +324,16 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
                 .bind(QStringLiteral("cedula"), field(kIdentificacion))
                 .bind(QStringLiteral("nombres"), field(kCliente))
                 .bind(QStringLiteral("descripcion"), field(kDescripcion))
-                .bind(QStringLiteral("capital"), capital)
-                .bind(QStringLiteral("evaluo"), evaluo)
-                .bind(QStringLiteral("prestamo"), prestamo)
+                .bind(QStringLiteral("capital"), *capital)
+                .bind(QStringLiteral("evaluo"), *evaluo)
+                .bind(QStringLiteral("prestamo"), *prestamo)
                 .bind(QStringLiteral("fechai"), dateOrNull(fechai))
                 .bind(QStringLiteral("fechagracia"), fechaGracia)
                 .bind(QStringLiteral("mes"), numberOrNull(fechai.month()))
                 .bind(QStringLiteral("ano"), numberOrNull(fechai.year()))
                 .bind(QStringLiteral("tipo"), field(kSubcategoria))
                 .bind(QStringLiteral("categoria"), field(kCategoria))
-                .bind(QStringLiteral("foto"), pictureOrNull(foto))
+                .bind(QStringLiteral("foto"), pictureOrNull(row->foto))
                 .exec();
             Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
         });

@@ -310,13 +310,19 @@ void TestPortfolioPage::returnsARowToTheContracts()
 void TestPortfolioPage::returnRefusals_data()
 {
     QTest::addColumn<QString>("compra");
-    QTest::newRow("nothing chosen") << "";
-    QTest::newRow("price 0") << "0";
+    QTest::addColumn<QString>("message");
+    const QString choose = QStringLiteral("Selecione el articulo a exportar");
+    QTest::newRow("nothing chosen") << "" << choose;
+    QTest::newRow("price 0") << "0" << choose;
+    QTest::newRow("negative price")
+        << "-5.000"
+        << "El valor de \"Precio/Compra\" debe ser mayor que cero. Corríjalo y vuelva a intentarlo.";
 }
 
 void TestPortfolioPage::returnRefusals()
 {
     QFETCH(QString, compra);
+    QFETCH(QString, message);
     Fixture f;
     seed(f);
     if (!compra.isEmpty()) {
@@ -324,7 +330,7 @@ void TestPortfolioPage::returnRefusals()
         f.page().setField(PortfolioPage::kPrecioCompra, compra);
     }
     QVERIFY(f.page().run(PortfolioPage::kDevolver, f.ui));
-    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Selecione el articulo a exportar") });
+    QCOMPARE(f.ui.messages(), QStringList { message });
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("CARTERA")), 3);
 }
