@@ -16,11 +16,11 @@
 //   export window list 1.7 / 7.6 (before 6.3 / 27.6).
 #include "BenchDatabase.h"
 
-#include "app/Clock.h"
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/CustodyPage.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
@@ -347,7 +347,7 @@ void BM_CustodyListBefore(benchmark::State& state)
                 "FECHAGRACIA, TIPO, CATEGORIA FROM retroventa where pago<>'s' PLAN SORT (RETROVENTA NATURAL) "
                 "order by fechai DESC"));
         query.exec();
-        benchmark::DoNotOptimize(RowSet::fromQuery(query).size());
+        benchmark::DoNotOptimize(readRowSet(query).size());
     }
 }
 BENCHMARK(BM_CustodyListBefore)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
@@ -401,7 +401,7 @@ void BM_CustodySearchBefore(benchmark::State& state)
             .bind(QStringLiteral("prefix"),
                 byName ? QString::fromLatin1(kFirstNames[n % std::size(kFirstNames)]) : QString::number(1 + n % 99))
             .exec();
-        benchmark::DoNotOptimize(RowSet::fromQuery(query).size());
+        benchmark::DoNotOptimize(readRowSet(query).size());
     }
 }
 BENCHMARK(BM_CustodySearchBefore)
@@ -432,7 +432,7 @@ void BM_ExportWindowListBefore(benchmark::State& state)
             QStringLiteral("SELECT REGISTRO, NOMBRES, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAGRACIA, TIPO, PAGO "
                            "FROM retroventa where pago is null PLAN (RETROVENTA NATURAL)"));
         query.exec();
-        benchmark::DoNotOptimize(RowSet::fromQuery(query).size());
+        benchmark::DoNotOptimize(readRowSet(query).size());
     }
 }
 BENCHMARK(BM_ExportWindowListBefore)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,8 @@
 // compare the CPU column too.
 #include "BenchDatabase.h"
 
-#include "db/Ledger.h"
 #include "db/Query.h"
+#include "ledger/Ledger.h"
 
 #include <QCoreApplication>
 #include <QDate>

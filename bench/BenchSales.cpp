@@ -4,10 +4,10 @@
 #include "BenchDatabase.h"
 
 #include "access/RolePolicy.h"
-#include "app/Clock.h"
 #include "app/ScriptedInteraction.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "db/Query.h"
 #include "inventory/PurchasesPage.h"

@@ -1,8 +1,8 @@
 // The start before the login window: the first start creates the database file and opens it; every
 // later start opens the existing file and checks its schema version. One attachment each.
-#include "app/Clock.h"
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 #include "db/Database.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "access/LoginPage.h"
 
 #include "access/PasswordHasher.h"
-#include "app/Interaction.h"
-#include "app/Session.h"
+#include "base/Interaction.h"
+#include "base/Session.h"
 #include "db/Database.h"
 #include "db/Query.h"
 

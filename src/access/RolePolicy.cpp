@@ -1,7 +1,7 @@
 #include "access/RolePolicy.h"
 
-#include "app/Errors.h"
-#include "app/Session.h"
+#include "base/Errors.h"
+#include "base/Session.h"
 
 RolePolicy::RolePolicy(const Session& session)
     : m_session(session)

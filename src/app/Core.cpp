@@ -1,8 +1,8 @@
 #include "app/Core.h"
 
 #include "access/LoginPage.h"
-#include "app/Interaction.h"
-#include "app/Settings.h"
+#include "base/Interaction.h"
+#include "base/Settings.h"
 #include "contracts/AdditionsPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"

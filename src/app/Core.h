@@ -2,7 +2,7 @@
 
 #include "access/RolePolicy.h"
 #include "app/MenuModel.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "db/Database.h"
 
 #include <QList>

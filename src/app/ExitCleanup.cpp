@@ -1,6 +1,6 @@
 #include "app/ExitCleanup.h"
 
-#include "app/Interaction.h"
+#include "base/Interaction.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"

@@ -1,10 +1,10 @@
 #include "app/MenuModel.h"
 
-#include "app/Clock.h"
 #include "app/ExitCleanup.h"
-#include "app/Interaction.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/Interaction.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "db/Query.h"
 
 namespace {

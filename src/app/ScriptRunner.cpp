@@ -2,8 +2,8 @@
 
 #include "access/LoginPage.h"
 #include "app/Core.h"
-#include "app/Page.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Page.h"
 #include "db/Query.h"
 #include "reports/PdfExport.h"
 

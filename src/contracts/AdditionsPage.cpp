@@ -1,19 +1,19 @@
 #include "contracts/AdditionsPage.h"
 
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
-#include "db/Ledger.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "ledger/Ledger.h"
+#include "reports/AuxRow.h"
 #include "reports/PaymentDocuments.h"
 
 #include <optional>
@@ -137,14 +137,14 @@ void AdditionsPage::listOpenContracts(const QString& cedula)
     m_listedCedula = cedula.trimmed();
     Query query(m_db, kOpenContracts);
     query.bind(QStringLiteral("cedula"), cedula.trimmed()).exec();
-    setList(kContratos, RowSet::fromQuery(query));
+    setList(kContratos, readRowSet(query));
 }
 
 void AdditionsPage::listAdditions()
 {
     Query query(m_db, kAdditionsOf);
     query.exec();
-    setList(kAdiciones, RowSet::fromQuery(query));
+    setList(kAdiciones, readRowSet(query));
 }
 
 void AdditionsPage::ConsultarContratosAdicion(Interaction& ui)

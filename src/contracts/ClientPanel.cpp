@@ -1,8 +1,8 @@
 #include "contracts/ClientPanel.h"
 
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
+#include "base/Interaction.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/Query.h"
 
 #include <optional>

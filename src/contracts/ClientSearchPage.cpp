@@ -1,6 +1,6 @@
 #include "contracts/ClientSearchPage.h"
 
-#include "app/Interaction.h"
+#include "base/Interaction.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -33,7 +33,7 @@ void ClientSearchPage::activate()
 {
     Query all(m_db, kAllClients);
     all.exec();
-    setList(kClientes, RowSet::fromQuery(all));
+    setList(kClientes, readRowSet(all));
 }
 
 void ClientSearchPage::tecla(Interaction&)
@@ -47,7 +47,7 @@ void ClientSearchPage::tecla(Interaction&)
     const bool digit = first >= QLatin1Char('0') && first <= QLatin1Char('9');
     Query search(m_db, digit ? kByCedula : kByNombres);
     search.bind(QStringLiteral("prefix"), text).exec();
-    setList(kClientes, RowSet::fromQuery(search));
+    setList(kClientes, readRowSet(search));
 }
 
 void ClientSearchPage::elegir(Interaction& ui)

@@ -69,7 +69,7 @@ RowSet ContractList::load(int count)
     bindAll(query, m_query.binds);
     // One row past the batch tells whether there are more.
     query.bind(QStringLiteral("hasta"), count + 1).exec();
-    RowSet rows = RowSet::fromQuery(query);
+    RowSet rows = readRowSet(query);
 
     const int width = static_cast<int>(rows.columns.size()) - kMarkColumns;
     const int key = rows.columnIndex(m_key);

@@ -1,12 +1,12 @@
 #include "contracts/ExportPage.h"
 
-#include "app/DateText.h"
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 
@@ -53,7 +53,7 @@ void ExportPage::activate()
 {
     Query query(m_db, kWithoutPago);
     query.exec();
-    showRows(RowSet::fromQuery(query));
+    showRows(readRowSet(query));
 }
 
 void ExportPage::showRows(RowSet rows)
@@ -84,7 +84,7 @@ void ExportPage::BuscarContratosExportar(Interaction& ui)
 {
     Query query(m_db, kOfClient);
     query.bind(QStringLiteral("cedula"), field(kIdentificacion)).exec();
-    RowSet rows = RowSet::fromQuery(query);
+    RowSet rows = readRowSet(query);
     const bool none = rows.isEmpty();
     showRows(std::move(rows));
     if (none)

@@ -1,20 +1,20 @@
 #include "contracts/IntakeSubPage.h"
 
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/Errors.h"
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/Pictures.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Errors.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Pictures.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/RetroventaPage.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "reports/AuxRow.h"
 #include "reports/ContractDocuments.h"
 
 namespace {
@@ -190,7 +190,7 @@ void IntakeSubPage::fillCategories()
 {
     Query query(m_band.db(), kCategoriesOfKind);
     query.bind(QStringLiteral("DES"), des()).exec();
-    RowSet rows = RowSet::fromQuery(query);
+    RowSet rows = readRowSet(query);
     m_filling = true;
     const bool showFirst = m_kind != Kind::Vehiculo && !rows.isEmpty();
     setList(kCategorias, std::move(rows));
@@ -203,7 +203,7 @@ void IntakeSubPage::ListarSubcategorias()
 {
     Query query(m_band.db(), kSubcategories);
     query.bind(QStringLiteral("ID"), chosenCategoryId()).exec();
-    setList(kSubcategorias, RowSet::fromQuery(query));
+    setList(kSubcategorias, readRowSet(query));
     selectRow(kSubcategorias, -1);
     setField(subcategoriaLabel(), QString());
 }

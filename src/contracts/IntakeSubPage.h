@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Page.h"
-#include "db/Ledger.h"
+#include "base/Page.h"
+#include "ledger/Ledger.h"
 
 #include <QDate>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/RowSet.h"
 #include "db/Query.h"
-#include "db/RowSet.h"
 
 // Small helpers the custody, portfolio and export lists share: lists are re-run often (every time the
 // operation window becomes active), and the row the operator chose must stay chosen across that.

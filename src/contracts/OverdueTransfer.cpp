@@ -1,8 +1,8 @@
 #include "contracts/OverdueTransfer.h"
 
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/Interaction.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"

@@ -1,18 +1,18 @@
 #include "contracts/RetroventaPage.h"
 
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
-#include "db/Ledger.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "ledger/Ledger.h"
+#include "reports/AuxRow.h"
 #include "reports/ContractDocuments.h"
 
 namespace {
@@ -63,7 +63,7 @@ void RetroventaPage::listContracts(const QString& cedula)
 {
     Query query(m_db, kOpenContracts);
     query.bind(QStringLiteral("cedula"), cedula).exec();
-    setList(kContratos, RowSet::fromQuery(query));
+    setList(kContratos, readRowSet(query));
 }
 
 void RetroventaPage::EliminarRetroventa(Interaction& ui)
@@ -82,7 +82,7 @@ void RetroventaPage::EliminarRetroventa(Interaction& ui)
 
     Query list(m_db, kContractsAfterDelete);
     list.bind(QStringLiteral("cedula"), m_panel.field(ClientPanel::kIdentificacion)).exec();
-    setList(kContratos, RowSet::fromQuery(list));
+    setList(kContratos, readRowSet(list));
     setField(kRegistro, QString::number(m));
 }
 

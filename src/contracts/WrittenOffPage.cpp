@@ -1,11 +1,11 @@
 #include "contracts/WrittenOffPage.h"
 
 #include "access/RolePolicy.h"
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/Interaction.h"
+#include "base/Clock.h"
+#include "base/Interaction.h"
 #include "db/Database.h"
 #include "db/Query.h"
+#include "reports/AuxRow.h"
 #include "reports/PortfolioDocuments.h"
 
 namespace {
@@ -29,7 +29,7 @@ void WrittenOffPage::activate()
 {
     Query query(m_db, kWrittenOff);
     query.exec();
-    setList(kDesechos, RowSet::fromQuery(query));
+    setList(kDesechos, readRowSet(query));
 }
 
 void WrittenOffPage::ImprimirCarteraCastigada(Interaction& ui)

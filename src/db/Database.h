@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/DatabaseSettings.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -7,13 +9,6 @@
 #include <memory>
 
 class ColumnLimits;
-
-struct DatabaseSettings
-{
-    QString path; // a file path opens the file in-process; "host:/path" reaches a Firebird server
-    QString user;
-    QString password;
-};
 
 // The program's one connection. Every page, list and report works through it.
 class Database

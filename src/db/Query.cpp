@@ -5,6 +5,7 @@
 #include "db/EngineErrors.h"
 
 #include <QSqlError>
+#include <QSqlRecord>
 
 Query::Query(Database& db, const QString& sql)
     : m_db(db)
@@ -77,4 +78,20 @@ QString toText(const QVariant& value)
     if (value.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(value.toByteArray());
     return value.toString();
+}
+
+RowSet readRowSet(Query& query)
+{
+    RowSet set;
+    const QSqlRecord record = query.raw().record();
+    for (int i = 0; i < record.count(); ++i)
+        set.columns << record.fieldName(i).toUpper();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            row << query.value(i);
+        set.rows << row;
+    }
+    return set;
 }

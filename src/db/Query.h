@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/RowSet.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -34,3 +36,6 @@ private:
 qint32 toInt32(const QVariant& value);
 // Text BLOBs arrive as bytes; everything else as the driver gives it.
 QString toText(const QVariant& value);
+
+// Reads every remaining row of an executed query; column names in capitals.
+RowSet readRowSet(Query& query);

@@ -1,9 +1,9 @@
 #include "inventory/InventoryList.h"
 
-#include "app/Page.h"
+#include "base/Page.h"
+#include "base/RowSet.h"
 #include "db/Database.h"
 #include "db/Query.h"
-#include "db/RowSet.h"
 
 #include <array>
 #include <limits>
@@ -39,7 +39,7 @@ RowSet runRows(Database& db, const QString& sql, const QVariantMap& binds)
     for (auto it = binds.constBegin(); it != binds.constEnd(); ++it)
         query.bind(it.key(), it.value());
     query.exec();
-    return RowSet::fromQuery(query);
+    return readRowSet(query);
 }
 
 } // namespace

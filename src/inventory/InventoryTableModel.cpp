@@ -1,7 +1,7 @@
 #include "inventory/InventoryTableModel.h"
 
-#include "app/Money.h"
-#include "app/Page.h"
+#include "base/Money.h"
+#include "base/Page.h"
 #include "db/Query.h"
 
 #include <QDate>

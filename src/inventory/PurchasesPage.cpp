@@ -1,23 +1,23 @@
 #include "inventory/PurchasesPage.h"
 
 #include "access/RolePolicy.h"
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/PickLists.h"
-#include "app/Pictures.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Pictures.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
-#include "db/Ledger.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "inventory/InventoryEvents.h"
+#include "inventory/PickLists.h"
+#include "ledger/Ledger.h"
+#include "reports/AuxRow.h"
 #include "reports/InventoryDocuments.h"
 
 namespace {
@@ -190,7 +190,7 @@ void PurchasesPage::fillSuppliers()
 {
     Query query(m_db, kSuppliers);
     query.exec();
-    setList(kProveedores, RowSet::fromQuery(query));
+    setList(kProveedores, readRowSet(query));
     selectRow(kProveedores, -1);
     setField(kProveedor, QString());
 }
@@ -250,7 +250,7 @@ void PurchasesPage::ListarCategoriasPorTipo(Interaction&)
     const QString kind = field(kTipo);
     Query query(m_db, kCategoriesOfKind);
     query.bind(QStringLiteral("ID1"), kind).exec();
-    setList(kCategorias, RowSet::fromQuery(query));
+    setList(kCategorias, readRowSet(query));
     selectRow(kCategorias, -1);
     setField(kCategoria, QString());
     setList(kSubcategorias, {});
@@ -266,7 +266,7 @@ void PurchasesPage::ListarSubcategorias(Interaction&)
     if (!id.isNull()) {
         Query query(m_db, kSubcategories);
         query.bind(QStringLiteral("ID"), id.toInt()).exec();
-        subcategories = RowSet::fromQuery(query);
+        subcategories = readRowSet(query);
     }
     setList(kSubcategorias, subcategories);
     selectRow(kSubcategorias, -1);

@@ -1,23 +1,23 @@
 #include "inventory/SalesPage.h"
 
 #include "access/RolePolicy.h"
-#include "app/AuxRow.h"
-#include "app/Clock.h"
-#include "app/DateText.h"
-#include "app/FieldCheck.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
-#include "app/PickLists.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
+#include "base/Session.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "db/Ledger.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "inventory/InventoryEvents.h"
+#include "inventory/PickLists.h"
+#include "ledger/Ledger.h"
+#include "reports/AuxRow.h"
 #include "reports/InventoryDocuments.h"
 
 #include <optional>
@@ -277,7 +277,7 @@ void SalesPage::patchRow(int id)
 {
     Query query(m_db, kRowAgain);
     query.bind(QStringLiteral("id"), id).exec();
-    const RowSet fresh = RowSet::fromQuery(query);
+    const RowSet fresh = readRowSet(query);
     RowSet rows = list(kArticulos);
     const int row = rowWithId(rows, id);
     if (row < 0 || fresh.isEmpty())

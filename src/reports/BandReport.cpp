@@ -377,7 +377,7 @@ RowSet runQuery(Database& db, const QString& sql)
     {
         Query query(db, sql);
         query.exec();
-        rows = RowSet::fromQuery(query);
+        rows = readRowSet(query);
     }
     numberRepeatedColumns(rows);
     return rows;

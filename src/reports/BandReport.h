@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/RowSet.h"
-#include "reports/ReportDocument.h"
+#include "base/ReportDocument.h"
+#include "base/RowSet.h"
 #include "reports/ReportTemplate.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "reports/ContractClauses.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 
 #include <QFile>
 #include <QRegularExpression>

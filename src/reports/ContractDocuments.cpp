@@ -1,6 +1,6 @@
 #include "reports/ContractDocuments.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "reports/BandReport.h"
 #include "reports/ContractClauses.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "base/ReportDocument.h"
 #include "reports/ReportTemplate.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "reports/PortfolioDocuments.h"
 
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "reports/BandReport.h"
 
 #include <QStringList>

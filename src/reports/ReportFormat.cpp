@@ -1,6 +1,6 @@
 #include "reports/ReportFormat.h"
 
-#include "app/Money.h"
+#include "base/Money.h"
 
 #include <QDateTime>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "ui/AdditionsWidget.h"
 
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "contracts/AdditionsPage.h"
 #include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"

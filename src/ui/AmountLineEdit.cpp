@@ -1,6 +1,6 @@
 #include "ui/AmountLineEdit.h"
 
-#include "app/Money.h"
+#include "base/Money.h"
 
 #include <QFocusEvent>
 #include <QRegularExpressionValidator>

@@ -1,11 +1,11 @@
 #include "ui/Application.h"
 
 #include "access/LoginPage.h"
-#include "app/Clock.h"
 #include "app/Core.h"
 #include "app/InstanceGuard.h"
-#include "app/Settings.h"
 #include "app/TerminationSignals.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"

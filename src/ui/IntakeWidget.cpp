@@ -1,7 +1,7 @@
 #include "ui/IntakeWidget.h"
 
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "contracts/IntakeSubPage.h"
 #include "contracts/RetroventaPage.h"
 #include "ui/AmountLineEdit.h"

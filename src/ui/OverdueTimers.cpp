@@ -1,6 +1,6 @@
 #include "ui/OverdueTimers.h"
 
-#include "app/Interaction.h"
+#include "base/Interaction.h"
 #include "contracts/PortfolioPage.h"
 
 namespace {

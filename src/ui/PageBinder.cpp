@@ -1,6 +1,6 @@
 #include "ui/PageBinder.h"
 
-#include "app/Page.h"
+#include "base/Page.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAbstractButton>

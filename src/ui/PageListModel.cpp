@@ -1,6 +1,6 @@
 #include "ui/PageListModel.h"
 
-#include "app/Page.h"
+#include "base/Page.h"
 #include "db/Query.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"

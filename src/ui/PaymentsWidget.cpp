@@ -1,7 +1,7 @@
 #include "ui/PaymentsWidget.h"
 
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "contracts/PaymentsPage.h"
 #include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"

@@ -1,7 +1,7 @@
 #include "ui/PortfolioWidget.h"
 
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "contracts/CustodyPage.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"

@@ -2,7 +2,7 @@
 
 #include "access/RolePolicy.h"
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "inventory/InventoryTableModel.h"
 #include "inventory/PurchasesPage.h"
 #include "ui/AmountLineEdit.h"

@@ -1,6 +1,6 @@
 #include "ui/RowSetModel.h"
 
-#include "app/Money.h"
+#include "base/Money.h"
 #include "db/Query.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "ui/SalesWidget.h"
 
 #include "app/Core.h"
-#include "app/Settings.h"
+#include "base/Settings.h"
 #include "db/Query.h"
 #include "inventory/InventoryTableModel.h"
 #include "inventory/SalesPage.h"

@@ -2,8 +2,8 @@
 #include "access/PasswordHasher.h"
 #include "access/RolePolicy.h"
 #include "app/Core.h"
-#include "app/Errors.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Errors.h"
 #include "db/Query.h"
 #include "support/TestDatabase.h"
 

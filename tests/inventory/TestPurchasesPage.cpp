@@ -1,6 +1,6 @@
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/IntakeSubPage.h"
 #include "db/Query.h"

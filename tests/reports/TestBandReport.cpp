@@ -1,9 +1,9 @@
 #include "reports/BandReport.h"
 
-#include "app/AuxRow.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "reports/AuxRow.h"
 #include "support/TestDatabase.h"
 
 #include "PdfText.h"

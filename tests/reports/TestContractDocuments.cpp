@@ -1,5 +1,5 @@
-#include "app/AuxRow.h"
 #include "db/Query.h"
+#include "reports/AuxRow.h"
 #include "reports/BandReport.h"
 #include "reports/ContractClauses.h"
 #include "reports/ContractDocuments.h"

@@ -1,5 +1,5 @@
-#include "app/AuxRow.h"
 #include "db/Query.h"
+#include "reports/AuxRow.h"
 #include "reports/BandReport.h"
 #include "reports/PortfolioDocuments.h"
 #include "support/TestDatabase.h"

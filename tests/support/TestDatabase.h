@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/Settings.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 #include "db/Database.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "app/Core.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "inventory/PurchasesPage.h"
 #include "support/TestDatabase.h"
 #include "ui/PurchasesWidget.h"

@@ -1,5 +1,5 @@
 #include "app/Core.h"
-#include "app/Session.h"
+#include "base/Session.h"
 #include "contracts/ClientPanel.h"
 #include "db/Query.h"
 #include "inventory/SalesPage.h"

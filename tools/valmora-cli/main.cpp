@@ -1,10 +1,10 @@
 // valmora-cli create-db FILE
 // valmora-cli run --db FILE [--today YYYY-MM-DD] [--user NAME] SCRIPT.json
-#include "app/Clock.h"
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
-#include "app/Settings.h"
 #include "app/TerminationSignals.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 

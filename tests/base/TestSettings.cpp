@@ -1,5 +1,6 @@
-#include "app/DateText.h"
-#include "app/Settings.h"
+#include "base/DateText.h"
+#include "base/Settings.h"
+#include "db/Database.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

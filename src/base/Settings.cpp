@@ -1,6 +1,6 @@
-#include "app/Settings.h"
+#include "base/Settings.h"
 
-#include "app/DateText.h"
+#include "base/DateText.h"
 
 #include <QDir>
 #include <QStandardPaths>

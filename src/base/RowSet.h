@@ -4,8 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 
-class Query;
-
 // A list's rows loaded in full, so no cursor stays open across an operation's commit.
 struct RowSet
 {
@@ -16,7 +14,4 @@ struct RowSet
     QVariant value(int row, const QString& column) const;
     int size() const { return static_cast<int>(rows.size()); }
     bool isEmpty() const { return rows.isEmpty(); }
-
-    // Reads every remaining row of an executed query; column names in capitals.
-    static RowSet fromQuery(Query& query);
 };

@@ -1,6 +1,6 @@
-#include "app/Money.h"
+#include "base/Money.h"
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 #include <limits>
 

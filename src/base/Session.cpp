@@ -1,7 +1,7 @@
-#include "app/Session.h"
+#include "base/Session.h"
 
-#include "app/Clock.h"
-#include "app/DateText.h"
+#include "base/Clock.h"
+#include "base/DateText.h"
 
 void Session::rememberSaved(RecordKind kind, int id, QVariantMap before)
 {

@@ -1,6 +1,6 @@
-#include "app/Page.h"
-#include "app/Pictures.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Page.h"
+#include "base/Pictures.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/DateText.h"
+#include "base/DateText.h"
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 QString formatDateText(const QDate& date, const QString& shortDateFormat) { return date.toString(shortDateFormat); }
 

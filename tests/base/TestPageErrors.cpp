@@ -1,6 +1,6 @@
-#include "app/Errors.h"
-#include "app/Page.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Errors.h"
+#include "base/Page.h"
 #include "db/DbError.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
-#include "app/Pictures.h"
+#include "base/Pictures.h"
 
-#include "app/Interaction.h"
-#include "app/Page.h"
+#include "base/Interaction.h"
+#include "base/Page.h"
 
 #include <QBuffer>
 #include <QFile>

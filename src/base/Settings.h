@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/Database.h"
+#include "base/DatabaseSettings.h"
 
 #include <QHash>
 #include <QSettings>

@@ -1,8 +1,7 @@
-#include "app/Page.h"
+#include "base/Page.h"
 
-#include "app/Errors.h"
-#include "app/Interaction.h"
-#include "db/DbError.h"
+#include "base/Errors.h"
+#include "base/Interaction.h"
 
 #include <stdexcept>
 
@@ -95,8 +94,6 @@ bool Page::run(const QString& operation, Interaction& ui)
     try {
         op.body(ui);
         return true;
-    } catch (const DbError& e) {
-        ui.error(op.errorPrefix + e.text());
     } catch (const std::exception& e) {
         // Whatever an operation throws ends the operation, never the program.
         ui.error(op.errorPrefix + QString::fromStdString(e.what()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db/RowSet.h"
+#include "base/RowSet.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/PickLists.h"
+#include "inventory/PickLists.h"
 
 #include "db/Query.h"
 
@@ -10,7 +10,7 @@ RowSet load(Database& db, const QString& sql)
 {
     Query query(db, sql);
     query.exec();
-    return RowSet::fromQuery(query);
+    return readRowSet(query);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
-#include "db/Ledger.h"
+#include "ledger/Ledger.h"
 
-#include "app/Errors.h"
-#include "app/Money.h"
+#include "base/Errors.h"
+#include "base/Money.h"
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"

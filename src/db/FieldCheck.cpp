@@ -1,8 +1,8 @@
-#include "app/FieldCheck.h"
+#include "db/FieldCheck.h"
 
-#include "app/Errors.h"
-#include "app/Interaction.h"
-#include "app/Money.h"
+#include "base/Errors.h"
+#include "base/Interaction.h"
+#include "base/Money.h"
 #include "db/ColumnLimits.h"
 #include "db/Database.h"
 

@@ -1,4 +1,4 @@
-#include "app/AuxRow.h"
+#include "reports/AuxRow.h"
 
 #include "db/Query.h"
 

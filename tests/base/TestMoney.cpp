@@ -1,5 +1,5 @@
-#include "app/Errors.h"
-#include "app/Money.h"
+#include "base/Errors.h"
+#include "base/Money.h"
 
 #include <QtTest>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "app/Errors.h"
-#include "db/Ledger.h"
+#include "base/Errors.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "ledger/Ledger.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
