@@ -104,9 +104,6 @@ void Core::wireClientPanel()
 
     // The client of an article in custody is taken in as after a search.
     QObject::connect(m_custody.get(), &CustodyPage::clientChosen, panel, &ClientPanel::takeClient);
-    // A payment or an addition (or its undo) changed the client's contracts: the intake page lists them again.
-    QObject::connect(payments, &PaymentsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
-    QObject::connect(additions, &AdditionsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
 }
 
 void Core::wireIntake()
@@ -140,6 +137,10 @@ void Core::wirePayments()
         m_additions->activate();
         m_payments->activate();
     });
+    // A payment or an addition (or its undo) changed the client's contracts: the intake page lists them again.
+    RetroventaPage* retroventa = m_retroventa.get();
+    QObject::connect(m_payments.get(), &PaymentsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
+    QObject::connect(m_additions.get(), &AdditionsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
 }
 
 void Core::wirePortfolio()
