@@ -14,40 +14,56 @@
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
 #include "db/SchemaUpgrade.h"
-#include "inventory/InventoryEvents.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
 
 #include <QFileInfo>
 #include <array>
 
+namespace {
+
+// `writer` wrote COMDIRECTA: the purchases list, then the sales list, re-run their statements (each skips the
+// writes of its own page).
+template <typename Writer, typename Signal>
+void tellInventoryLists(Writer* writer, Signal written, PurchasesPage* purchases, SalesPage* sales)
+{
+    QObject::connect(writer, written, purchases, [purchases, writer]() { purchases->inventoryWrittenBy(writer); });
+    QObject::connect(writer, written, sales, [sales, writer]() { sales->inventoryWrittenBy(writer); });
+}
+
+} // namespace
+
 Core::Core(Settings& settings, Clock& clock)
     : m_settings(settings)
     , m_clock(clock)
     , m_db(settings.database())
     , m_policy(m_session)
-    , m_menu(std::make_unique<MenuModel>(m_db, m_session, m_settings, m_clock))
+    , m_context { m_db, m_session, m_settings, m_clock, m_policy }
+    , m_menu(std::make_unique<MenuModel>(m_context))
     , m_loginPage(std::make_unique<LoginPage>(m_db, m_session))
     , m_registroAdminPage(std::make_unique<RegistroAdminPage>(m_db))
     , m_clientPanel(std::make_unique<ClientPanel>(m_db))
     , m_clientSearch(std::make_unique<ClientSearchPage>(m_db, *m_clientPanel))
-    , m_retroventa(std::make_unique<RetroventaPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
+    , m_retroventa(std::make_unique<RetroventaPage>(m_context, *m_clientPanel))
     , m_intakeOro(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Oro, *m_retroventa))
     , m_intakeArticulo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Electrodomestico, *m_retroventa))
     , m_intakeVehiculo(std::make_unique<IntakeSubPage>(IntakeSubPage::Kind::Vehiculo, *m_retroventa))
-    , m_payments(std::make_unique<PaymentsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_additions(std::make_unique<AdditionsPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_custody(std::make_unique<CustodyPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_portfolio(std::make_unique<PortfolioPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_writtenOff(std::make_unique<WrittenOffPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_export(std::make_unique<ExportPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel))
-    , m_purchases(std::make_unique<PurchasesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
-    , m_sales(std::make_unique<SalesPage>(m_db, m_session, m_settings, m_clock, *m_clientPanel, m_policy))
+    , m_payments(std::make_unique<PaymentsPage>(m_context, *m_clientPanel))
+    , m_additions(std::make_unique<AdditionsPage>(m_context, *m_clientPanel))
+    , m_custody(std::make_unique<CustodyPage>(m_context))
+    , m_portfolio(std::make_unique<PortfolioPage>(m_context))
+    , m_writtenOff(std::make_unique<WrittenOffPage>(m_context))
+    , m_export(std::make_unique<ExportPage>(m_context))
+    , m_purchases(std::make_unique<PurchasesPage>(m_context))
+    , m_sales(std::make_unique<SalesPage>(m_context, *m_clientPanel))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get();
+    // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
+    // inventory.
+    wireClientPanel();
     wireIntake();
     wirePayments();
     wirePortfolio();
@@ -58,12 +74,73 @@ Core::Core(Settings& settings, Clock& clock)
 
 Core::~Core() = default;
 
+// What the pages do around the client panel. Qt runs the slots of one signal in the order they are connected
+// here, and that order is the one the pages rely on.
+void Core::wireClientPanel()
+{
+    ClientPanel* panel = m_clientPanel.get();
+    RetroventaPage* retroventa = m_retroventa.get();
+    AdditionsPage* additions = m_additions.get();
+    PaymentsPage* payments = m_payments.get();
+
+    // "Yes" to seeing the client's contracts: the intake page lists them.
+    QObject::connect(panel, &ClientPanel::contractsRequested, retroventa, &RetroventaPage::listContracts);
+    // The client is found: the additions page's "Consultar/Cliente", then the payments page's "Continuar".
+    QObject::connect(panel, &ClientPanel::clientFound, additions,
+        [additions](Interaction& ui) { additions->run(AdditionsPage::kConsultar, ui); });
+    QObject::connect(panel, &ClientPanel::clientFound, payments,
+        [payments](Interaction& ui) { payments->run(PaymentsPage::kContinuar, ui); });
+    // Another identity in the box is another client: what the payments and additions pages list is not theirs.
+    QObject::connect(panel, &ClientPanel::identityChanged, payments, &PaymentsPage::clientIdentityChanged);
+    QObject::connect(panel, &ClientPanel::identityChanged, additions, &AdditionsPage::clientIdentityChanged);
+    // "Limpiar": the purchases page, then the intake pages.
+    QObject::connect(panel, &ClientPanel::cleared, m_purchases.get(), &PurchasesPage::clearForNewClient);
+    for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
+        QObject::connect(panel, &ClientPanel::cleared, page, &IntakeSubPage::clearForNewClient);
+    // An identity the panel does not find opens the search window in menu mode.
+    ClientSearchPage* search = m_clientSearch.get();
+    QObject::connect(panel, &ClientPanel::searchWindowOpening, search,
+        [search]() { search->setMode(ClientSearchPage::Mode::Menu); });
+
+    // The client of an article in custody is taken in as after a search.
+    QObject::connect(m_custody.get(), &CustodyPage::clientChosen, panel, &ClientPanel::takeClient);
+}
+
+void Core::wireIntake()
+{
+    const std::array<IntakeSubPage*, 3> subPages { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() };
+    m_menu->addActivationStep([this]() {
+        m_retroventa->refreshRegistro();
+        m_retroventa->resetDayPicker();
+    });
+    m_menu->addDisplayStep([subPages](Interaction& ui) {
+        for (IntakeSubPage* page : subPages) {
+            try {
+                page->fillCategories();
+            } catch (const std::exception& e) {
+                // Only the gold and appliance choosers report their failure; the display goes on.
+                if (page->kind() != IntakeSubPage::Kind::Vehiculo)
+                    ui.message(QStringLiteral("Error al actualizar categorías: ") + QString::fromStdString(e.what()));
+            }
+        }
+    });
+    // A new category refills every chooser: the window's display steps run again.
+    MenuModel* menu = m_menu.get();
+    for (IntakeSubPage* page : subPages)
+        QObject::connect(
+            page, &IntakeSubPage::categoryAdded, menu, [menu](Interaction& ui) { menu->firstDisplay(ui); });
+}
+
 void Core::wirePayments()
 {
     m_menu->addActivationStep([this]() {
         m_additions->activate();
         m_payments->activate();
     });
+    // A payment or an addition (or its undo) changed the client's contracts: the intake page lists them again.
+    RetroventaPage* retroventa = m_retroventa.get();
+    QObject::connect(m_payments.get(), &PaymentsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
+    QObject::connect(m_additions.get(), &AdditionsPage::contractsChanged, retroventa, &RetroventaPage::listContracts);
 }
 
 void Core::wirePortfolio()
@@ -85,6 +162,9 @@ void Core::wireInventory()
         m_purchases->firstDisplay(ui);
         m_sales->firstDisplay(ui);
     });
+    // The purchases and sales pages show the same inventory: what one writes, the other's list must show.
+    tellInventoryLists(m_purchases.get(), &PurchasesPage::inventoryWritten, m_purchases.get(), m_sales.get());
+    tellInventoryLists(m_sales.get(), &SalesPage::inventoryWritten, m_purchases.get(), m_sales.get());
 }
 
 // An article that changes place (custody, portfolio, sales inventory) is shown by the lists of both places
@@ -94,51 +174,22 @@ void Core::wireMoves()
     CustodyPage* custody = m_custody.get();
     PortfolioPage* portfolio = m_portfolio.get();
     ExportPage* exportPage = m_export.get();
-    InventoryEvents* inventory = &InventoryEvents::of(*m_clientPanel);
-    // The purchases and sales lists re-run their statements when another page wrote the inventory.
-    auto stockFrom
-        = [inventory](QObject* source) { return [inventory, source]() { Q_EMIT inventory->changed(source); }; };
+    PurchasesPage* purchases = m_purchases.get();
+    SalesPage* sales = m_sales.get();
 
     // Custody page: custody → sales inventory.
     QObject::connect(custody, &CustodyPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    QObject::connect(custody, &CustodyPage::articlesMoved, inventory, stockFrom(custody));
+    tellInventoryLists(custody, &CustodyPage::articlesMoved, purchases, sales);
     // Portfolio page: portfolio → sales inventory, portfolio → custody, and the overdue pass custody → portfolio.
     QObject::connect(portfolio, &PortfolioPage::articlesMoved, custody, &CustodyPage::refresh);
-    QObject::connect(portfolio, &PortfolioPage::articlesMoved, inventory, stockFrom(portfolio));
+    tellInventoryLists(portfolio, &PortfolioPage::articlesMoved, purchases, sales);
     // Export window: custody → sales inventory.
     QObject::connect(exportPage, &ExportPage::articlesMoved, custody, &CustodyPage::refresh);
     QObject::connect(exportPage, &ExportPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    QObject::connect(exportPage, &ExportPage::articlesMoved, inventory, stockFrom(exportPage));
+    tellInventoryLists(exportPage, &ExportPage::articlesMoved, purchases, sales);
     // A new contract is an article in custody.
     for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
-        page->onSaved = [custody]() { custody->refresh(); };
-}
-
-void Core::wireIntake()
-{
-    const std::array<IntakeSubPage*, 3> subPages { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() };
-    m_clientPanel->showContracts.push_back([this](const QString& cedula) { m_retroventa->listContracts(cedula); });
-    m_clientPanel->onClear.push_back([subPages]() {
-        for (IntakeSubPage* page : subPages)
-            page->clearForNewClient();
-    });
-    m_menu->addActivationStep([this]() {
-        m_retroventa->refreshRegistro();
-        m_retroventa->resetDayPicker();
-    });
-    m_menu->addDisplayStep([subPages](Interaction& ui) {
-        for (IntakeSubPage* page : subPages) {
-            try {
-                page->fillCategories();
-            } catch (const std::exception& e) {
-                // Only the gold and appliance choosers report their failure; the display goes on.
-                if (page->kind() != IntakeSubPage::Kind::Vehiculo)
-                    ui.message(QStringLiteral("Error al actualizar categorías: ") + QString::fromStdString(e.what()));
-            }
-        }
-    });
-    for (IntakeSubPage* page : subPages)
-        page->refreshChoosers = [this](Interaction& ui) { m_menu->firstDisplay(ui); };
+        QObject::connect(page, &IntakeSubPage::saved, custody, &CustodyPage::refresh);
 }
 
 void Core::openDatabase()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "app/MenuModel.h"
 #include "base/Session.h"
@@ -69,6 +70,7 @@ public:
     Page* page(const QString& window, const QString& caption) const;
 
 private:
+    void wireClientPanel();
     void wireIntake();
     void wirePayments();
     void wirePortfolio();
@@ -80,6 +82,7 @@ private:
     Database m_db;
     Session m_session;
     RolePolicy m_policy;
+    PageContext m_context;
     std::unique_ptr<MenuModel> m_menu;
     std::unique_ptr<LoginPage> m_loginPage;
     std::unique_ptr<RegistroAdminPage> m_registroAdminPage;

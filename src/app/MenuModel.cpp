@@ -1,5 +1,6 @@
 #include "app/MenuModel.h"
 
+#include "access/PageContext.h"
 #include "app/ExitCleanup.h"
 #include "base/Clock.h"
 #include "base/Interaction.h"
@@ -11,12 +12,12 @@ namespace {
 const QString kOldDelinquent = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CARTERA WHERE DIAS >5 ");
 } // namespace
 
-MenuModel::MenuModel(Database& db, Session& session, const Settings& settings, const Clock& clock, QObject* parent)
+MenuModel::MenuModel(const PageContext& context, QObject* parent)
     : QObject(parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
 {
 }
 

@@ -10,6 +10,7 @@ class Database;
 class Interaction;
 class Session;
 class Settings;
+struct PageContext;
 
 // The operation window (Tfmenu) without its widgets: what it does when it becomes active, when it is
 // first shown and when it closes. The pages of the window add their own steps.
@@ -17,7 +18,7 @@ class MenuModel : public QObject
 {
     Q_OBJECT
 public:
-    MenuModel(Database& db, Session& session, const Settings& settings, const Clock& clock, QObject* parent = nullptr);
+    explicit MenuModel(const PageContext& context, QObject* parent = nullptr);
 
     // Every activation: the pages' lists re-run, today's date text, the next-number fields.
     void activate();

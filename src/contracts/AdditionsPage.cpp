@@ -1,5 +1,6 @@
 #include "contracts/AdditionsPage.h"
 
+#include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
@@ -75,13 +76,12 @@ std::optional<Contract> findContract(Database& db, int registro)
 
 } // namespace
 
-AdditionsPage::AdditionsPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+AdditionsPage::AdditionsPage(const PageContext& context, ClientPanel& panel, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
     , m_panel(panel)
 {
     declareField(kRegistro);
@@ -98,24 +98,6 @@ AdditionsPage::AdditionsPage(
     addOperation(kGuardar, [this](Interaction& ui) { GuardarAdicion(ui); });
     addOperation(kEliminar, [this](Interaction& ui) { EliminarAdicion(ui); });
     addOperation(kAdicionDelDia, [this](Interaction& ui) { ImprimirAdicionesDelDia(ui); });
-
-    // Another identity typed in the panel is another client: the contracts and additions on show are not theirs.
-    connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
-        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
-        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
-            || value.trimmed() == m_listedCedula)
-            return;
-        m_listedCedula.clear();
-        setField(kRegistro, QString());
-        setField(kDetalle, QString());
-        setField(kPrecioCompra, QStringLiteral("0"));
-        setList(kAdiciones, {});
-        setList(kContratos, {});
-    });
-
-    // A client search runs this page's "Consultar/Cliente" before the payments page's "Continuar", whichever page
-    // was built first.
-    panel.afterSearch.insert(panel.afterSearch.begin(), [this](Interaction& ui) { run(kConsultar, ui); });
 }
 
 void AdditionsPage::activate()
@@ -126,10 +108,19 @@ void AdditionsPage::activate()
 
 void AdditionsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo1(m_db))); }
 
-void AdditionsPage::refreshIntakeList(const QString& cedula)
+void AdditionsPage::refreshIntakeList(const QString& cedula) { Q_EMIT contractsChanged(cedula); }
+
+void AdditionsPage::clientIdentityChanged(const QString& cedula)
 {
-    for (const auto& show : m_panel.showContracts)
-        show(cedula);
+    // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+    if (m_listedCedula.isEmpty() || cedula.trimmed().isEmpty() || cedula.trimmed() == m_listedCedula)
+        return;
+    m_listedCedula.clear();
+    setField(kRegistro, QString());
+    setField(kDetalle, QString());
+    setField(kPrecioCompra, QStringLiteral("0"));
+    setList(kAdiciones, {});
+    setList(kContratos, {});
 }
 
 void AdditionsPage::listOpenContracts(const QString& cedula)

@@ -6,6 +6,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
+struct PageContext;
 class ClientPanel;
 
 // The page "Adicion al Precio de Compra": money added to an open contract's price, its undo and the day's additions.
@@ -38,8 +39,7 @@ public:
 
     static inline const QString kNadaQueEliminar = QStringLiteral("No hay una adición guardada para eliminar.");
 
-    AdditionsPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    AdditionsPage(const PageContext& context, ClientPanel& panel, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the date picker and the next number.
     void activate();
@@ -49,6 +49,13 @@ public:
     void GuardarAdicion(Interaction& ui);
     void EliminarAdicion(Interaction& ui);
     void ImprimirAdicionesDelDia(Interaction& ui);
+
+    // The panel's identity now reads `cedula`: contracts and additions listed for another client go.
+    void clientIdentityChanged(const QString& cedula);
+
+Q_SIGNALS:
+    // An addition or its undo changed the contracts of this identity: the intake page's list of them is stale.
+    void contractsChanged(const QString& cedula);
 
 private:
     void listOpenContracts(const QString& cedula);

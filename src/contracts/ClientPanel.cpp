@@ -67,6 +67,10 @@ ClientPanel::ClientPanel(Database& db, QObject* parent)
     addOperation(kNuevo, [this](Interaction& ui) { nuevoCliente(ui); });
     addOperation(kActualizar, [this](Interaction& ui) { actualizar(ui); });
     addOperation(kLimpiar, [this](Interaction& ui) { limpiar(ui); });
+    connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
+        if (label == kIdentificacion)
+            Q_EMIT identityChanged(value);
+    });
 }
 
 void ClientPanel::buscar(Interaction& ui) { search(ui); }
@@ -83,8 +87,7 @@ ClientPanel::Outcome ClientPanel::search(Interaction& ui)
     const std::optional<ClientRow> client = findClient(m_db, cedula);
     if (!client) {
         // The search window finishes the search when a client is chosen there.
-        if (prepareSearchWindow)
-            prepareSearchWindow();
+        Q_EMIT searchWindowOpening();
         ui.openWindow(QStringLiteral("Tfbuscar"), true);
         return Outcome::NotFound;
     }
@@ -94,10 +97,8 @@ ClientPanel::Outcome ClientPanel::search(Interaction& ui)
     const bool hasContracts = contracts.next();
     contracts.raw().finish();
     const bool showThem = hasContracts && ui.ask(QStringLiteral("¿Este cliente Tiene Prestamos Desea Verlos?"));
-    if (showThem) {
-        for (const auto& show : showContracts)
-            show(cedula);
-    }
+    if (showThem)
+        Q_EMIT contractsRequested(cedula);
 
     setField(kCliente, client->nombres);
     setField(kResidencia, client->residencia);
@@ -111,10 +112,13 @@ ClientPanel::Outcome ClientPanel::search(Interaction& ui)
     return Outcome::ShownWithContracts;
 }
 
-void ClientPanel::runAfterSearch(Interaction& ui)
+void ClientPanel::runAfterSearch(Interaction& ui) { Q_EMIT clientFound(ui); }
+
+void ClientPanel::takeClient(const QString& cedula, Interaction& ui)
 {
-    for (const auto& followUp : afterSearch)
-        followUp(ui);
+    Q_EMIT contractsRequested(cedula);
+    setField(kIdentificacion, cedula);
+    Q_EMIT clientFound(ui);
 }
 
 void ClientPanel::nuevoCliente(Interaction& ui)
@@ -177,6 +181,5 @@ void ClientPanel::limpiar(Interaction&)
     // The sex chooser keeps its value.
     for (const QString& label : { kIdentificacion, kExp, kCliente, kResidencia, kContacto })
         setField(label, QString());
-    for (const auto& clear : onClear)
-        clear();
+    Q_EMIT cleared();
 }

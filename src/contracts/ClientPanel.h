@@ -2,9 +2,6 @@
 
 #include "base/Page.h"
 
-#include <functional>
-#include <vector>
-
 class Database;
 
 // The client panel over the operation window's pages (window "Tfmenu", page "Cliente"): finds, registers,
@@ -34,17 +31,22 @@ public:
     // operator did not ask to see the contracts (but never twice).
     void buscarDesdeLista(Interaction& ui);
 
-    // What the other pages do around the panel; the start-up wiring fills these in.
+    // A client chosen on another page (the custody list) is taken in as after a search where the operator asked to
+    // see the contracts: they are listed, the identity goes in the box, and the follow-ups run.
+    void takeClient(const QString& cedula, Interaction& ui);
+
+Q_SIGNALS:
     // After "Yes" to seeing the client's contracts: the intake page lists them for this identity.
-    std::vector<std::function<void(const QString& cedula)>> showContracts;
-    // Once the panel holds the client, after a search where the operator asked to see the contracts and
-    // after every choice in the client list: the additions page's "Consultar/Cliente", then the payments
-    // page's "Continuar".
-    std::vector<std::function<void(Interaction&)>> afterSearch;
-    // "Limpiar" also resets the intake pages and the purchases page.
-    std::vector<std::function<void()>> onClear;
-    // Puts the search window in menu mode before an unknown identity opens it (the search page sets it).
-    std::function<void()> prepareSearchWindow;
+    void contractsRequested(const QString& cedula);
+    // The panel holds the client, after a search where the operator asked to see the contracts and after every
+    // choice in the client list: the additions page's "Consultar/Cliente", then the payments page's "Continuar".
+    void clientFound(Interaction& ui);
+    // The identity box holds another text, typed or put there.
+    void identityChanged(const QString& cedula);
+    // "Limpiar" emptied the panel: the purchases page and the intake pages start over.
+    void cleared();
+    // An unknown identity is about to open the search window, which then finishes the search in menu mode.
+    void searchWindowOpening();
 
 private:
     enum class Outcome { NotFound, Shown, ShownWithContracts };

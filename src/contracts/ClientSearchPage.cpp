@@ -23,11 +23,7 @@ ClientSearchPage::ClientSearchPage(Database& db, ClientPanel& panel, QObject* pa
     declareList(kClientes);
     addOperation(kTecla, [this](Interaction& ui) { tecla(ui); });
     addOperation(kElegir, [this](Interaction& ui) { elegir(ui); });
-    // An identity the panel does not find opens this window in menu mode.
-    m_panel.prepareSearchWindow = [this]() { setMode(Mode::Menu); };
 }
-
-ClientSearchPage::~ClientSearchPage() { m_panel.prepareSearchWindow = nullptr; }
 
 void ClientSearchPage::activate()
 {

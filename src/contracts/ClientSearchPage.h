@@ -18,7 +18,6 @@ public:
     static inline const QString kElegir = QStringLiteral("Elegir"); // double-click on the selected row
 
     ClientSearchPage(Database& db, ClientPanel& panel, QObject* parent = nullptr);
-    ~ClientSearchPage() override;
 
     void setMode(Mode mode) { m_mode = mode; }
     Mode mode() const { return m_mode; }

@@ -1,5 +1,6 @@
 #include "contracts/CustodyPage.h"
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
@@ -7,7 +8,6 @@
 #include "base/Money.h"
 #include "base/Session.h"
 #include "base/Settings.h"
-#include "contracts/ClientPanel.h"
 #include "contracts/ContractList.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
@@ -52,15 +52,13 @@ QVariant pictureOrNull(const QVariant& value)
 
 } // namespace
 
-CustodyPage::CustodyPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+CustodyPage::CustodyPage(const PageContext& context, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
-    , m_panel(panel)
-    , m_articulos(db, QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO"), kListColumns)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
+    , m_articulos(context.db, QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO"), kListColumns)
 {
     declareField(kBuscarCliente);
     declareField(kBuscarRegistro);
@@ -196,12 +194,7 @@ void CustodyPage::ElegirArticuloCustodia(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Este cliente Tiene Prestamos Desea Verlos?")))
         return;
-    const QString cedula = cell("CEDULA");
-    for (const auto& show : m_panel.showContracts)
-        show(cedula);
-    m_panel.setField(ClientPanel::kIdentificacion, cedula);
-    for (const auto& followUp : m_panel.afterSearch)
-        followUp(ui);
+    Q_EMIT clientChosen(cell("CEDULA"), ui);
 }
 
 void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)

@@ -7,7 +7,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
-class ClientPanel;
+struct PageContext;
 
 // The page "Invenatrio/Retroventa/Art. en custodia": the open contracts as articles in custody, searched,
 // their category and subcategory edited in the list, one exported to the sales inventory, all printed.
@@ -49,8 +49,7 @@ public:
     static inline const QString kEditarSubcategoria = QStringLiteral("Editar Subcategoria");
     static inline const QString kInsertarFila = QStringLiteral("Insertar fila"); // a key that would add a row
 
-    CustodyPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    explicit CustodyPage(const PageContext& context, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the open contracts again (the chosen one stays chosen)
     // and the pick lists.
@@ -73,6 +72,9 @@ public:
 Q_SIGNALS:
     // An article left custody for the sales inventory: the other lists that show it are stale.
     void articlesMoved();
+    // The operator chose to see the contracts of the client of an article in custody: the client panel takes
+    // that client as after a search.
+    void clientChosen(const QString& cedula, Interaction& ui);
 
 private:
     void showRows(RowSet rows);
@@ -83,7 +85,6 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    ClientPanel& m_panel;
     ContractList m_articulos;
     QVariant m_pictureOf; // the contract whose picture the page shows
     bool m_reloading = false;

@@ -1,5 +1,6 @@
 #include "contracts/ExportPage.h"
 
+#include "access/PageContext.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
@@ -26,14 +27,12 @@ const QString kDeleteContract = QStringLiteral("delete from retroventa where reg
 
 } // namespace
 
-ExportPage::ExportPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+ExportPage::ExportPage(const PageContext& context, QObject* parent)
     : Page(QStringLiteral("Tfexpor"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
-    , m_panel(panel)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
 {
     declareField(kIdentificacion);
     declareList(kContratos);

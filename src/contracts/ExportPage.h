@@ -6,7 +6,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
-class ClientPanel;
+struct PageContext;
 
 // Tfexpor, "Exportacion/Articulos/retroventa": a client's contracts, one of which is exported to the sales
 // inventory.
@@ -29,8 +29,7 @@ public:
     static inline const QString kBuscar = QStringLiteral("Buscar Registro");
     static inline const QString kExportar = QStringLiteral("Exportar a Inv/Retroventa");
 
-    ExportPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    explicit ExportPage(const PageContext& context, QObject* parent = nullptr);
 
     // When the window is created: the contracts with no PAGO at all.
     void activate();
@@ -50,6 +49,5 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    ClientPanel& m_panel;
     QVariant m_shownRegistro;
 };

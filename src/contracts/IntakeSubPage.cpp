@@ -515,8 +515,7 @@ void IntakeSubPage::Guardar(Interaction& ui)
     band.listContracts(cedula);
     resetAfterSave(ui);
     band.refreshRegistro();
-    if (onSaved)
-        onSaved();
+    Q_EMIT saved();
 }
 
 void IntakeSubPage::resetAfterSave(Interaction& ui)
@@ -574,8 +573,7 @@ void IntakeSubPage::CrearCategoria(Interaction& ui)
             .exec();
     });
     ui.message(QStringLiteral("Categoría añadida correctamente."));
-    if (refreshChoosers)
-        refreshChoosers(ui);
+    Q_EMIT categoryAdded(ui);
 }
 
 void IntakeSubPage::CrearSubcategorias(Interaction& ui)

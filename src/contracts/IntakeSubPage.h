@@ -4,7 +4,6 @@
 #include "ledger/Ledger.h"
 
 #include <QDate>
-#include <functional>
 #include <optional>
 
 class RetroventaPage;
@@ -86,10 +85,11 @@ public:
     // Back to "ready to compute".
     void readyToCompute();
 
-    // Set by the start-up wiring: a new category refills every category chooser (the operation window's
-    // first-display routine); a save re-runs the window's lists.
-    std::function<void(Interaction&)> refreshChoosers;
-    std::function<void()> onSaved;
+Q_SIGNALS:
+    // A new category: every category chooser is refilled (the operation window's first-display routine).
+    void categoryAdded(Interaction& ui);
+    // A contract was saved: it is an article in custody, and the lists that show those are stale.
+    void saved();
 
 private:
     void ListarSubcategorias();

@@ -1,5 +1,6 @@
 #include "contracts/PaymentsPage.h"
 
+#include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
@@ -103,13 +104,12 @@ struct PaymentsPage::Contract
     }
 };
 
-PaymentsPage::PaymentsPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+PaymentsPage::PaymentsPage(const PageContext& context, ClientPanel& panel, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
     , m_panel(panel)
 {
     declareField(kCliente);
@@ -150,21 +150,6 @@ PaymentsPage::PaymentsPage(
         if (name == kContratos)
             showPicture();
     });
-
-    // Another identity typed in the panel is another client: the contracts and payments on show are not theirs.
-    connect(&panel, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
-        // An emptied box is not yet another client; the save refuses a missing identity with its own message.
-        if (label != ClientPanel::kIdentificacion || m_listedCedula.isEmpty() || value.trimmed().isEmpty()
-            || value.trimmed() == m_listedCedula)
-            return;
-        m_listedCedula.clear();
-        clearSelection();
-        setField(kCliente, QString());
-        setList(kContratos, {});
-    });
-
-    // A client search ends with this page's "Continuar" (after the additions page's own, which puts its hook first).
-    panel.afterSearch.push_back([this](Interaction& ui) { run(kContinuar, ui); });
 }
 
 void PaymentsPage::activate()
@@ -175,10 +160,17 @@ void PaymentsPage::activate()
 
 void PaymentsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo11(m_db))); }
 
-void PaymentsPage::refreshIntakeList(const QString& cedula)
+void PaymentsPage::refreshIntakeList(const QString& cedula) { Q_EMIT contractsChanged(cedula); }
+
+void PaymentsPage::clientIdentityChanged(const QString& cedula)
 {
-    for (const auto& show : m_panel.showContracts)
-        show(cedula);
+    // An emptied box is not yet another client; the save refuses a missing identity with its own message.
+    if (m_listedCedula.isEmpty() || cedula.trimmed().isEmpty() || cedula.trimmed() == m_listedCedula)
+        return;
+    m_listedCedula.clear();
+    clearSelection();
+    setField(kCliente, QString());
+    setList(kContratos, {});
 }
 
 void PaymentsPage::clearSelection()

@@ -6,6 +6,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
+struct PageContext;
 class ClientPanel;
 
 // The page "Pago Mensual  de Prorroga/Capital": extension payments that move the grace date, capital payments that
@@ -59,8 +60,7 @@ public:
         = QStringLiteral("El contrato %1 no es del cliente de la identificación %2. Busque al cliente del contrato, "
                          "presione Continuar y seleccione el contrato de nuevo.");
 
-    PaymentsPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    PaymentsPage(const PageContext& context, ClientPanel& panel, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the date picker and the next number.
     void activate();
@@ -73,6 +73,13 @@ public:
     // Both "Eliminar" buttons undo the payment this page saved last, whatever its kind.
     void EliminarPago(Interaction& ui);
     void ImprimirIngresosDelDia(Interaction& ui);
+
+    // The panel's identity now reads `cedula`: contracts and payments listed for another client go.
+    void clientIdentityChanged(const QString& cedula);
+
+Q_SIGNALS:
+    // A payment or its undo changed the contracts of this identity: the intake page's list of them is stale.
+    void contractsChanged(const QString& cedula);
 
 private:
     struct Contract;

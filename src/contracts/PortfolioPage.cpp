@@ -1,5 +1,6 @@
 #include "contracts/PortfolioPage.h"
 
+#include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
@@ -86,16 +87,14 @@ std::optional<ChosenRow> rereadChosenRow(Database& db, const QVariant& id)
 
 } // namespace
 
-PortfolioPage::PortfolioPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+PortfolioPage::PortfolioPage(const PageContext& context, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
-    , m_panel(panel)
-    , m_overdue(db, session, clock)
-    , m_cartera(db, QStringLiteral("CARTERA"), QStringLiteral("ID"), kListColumns)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
+    , m_overdue(context.db, context.session, context.clock)
+    , m_cartera(context.db, QStringLiteral("CARTERA"), QStringLiteral("ID"), kListColumns)
 {
     declareField(kBuscar);
     declareList(kCartera);

@@ -8,7 +8,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
-class ClientPanel;
+struct PageContext;
 
 // The page "Cartera/Morosos": the delinquent portfolio, searched, printed, its rows exported for sale or
 // returned to the contracts with a new grace date. It also runs the two passes over overdue contracts.
@@ -58,8 +58,7 @@ public:
     static inline const QString kPasarVencidos = QStringLiteral("PasarVencidosACartera");
     static inline const QString kNotificar = QStringLiteral("NotificarVencimientos");
 
-    PortfolioPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    explicit PortfolioPage(const PageContext& context, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the portfolio again (the chosen row stays chosen), the
     // pick lists, and today in "Fecha de Gracia".
@@ -97,7 +96,6 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    ClientPanel& m_panel;
     OverdueTransfer m_overdue;
     ContractList m_cartera;
     QVariant m_shownId; // the CARTERA.ID the panels show

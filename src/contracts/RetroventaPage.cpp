@@ -1,5 +1,6 @@
 #include "contracts/RetroventaPage.h"
 
+#include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
@@ -28,13 +29,12 @@ const QString kDeleteContract = QStringLiteral("delete from retroventa where reg
 
 } // namespace
 
-RetroventaPage::RetroventaPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+RetroventaPage::RetroventaPage(const PageContext& context, ClientPanel& panel, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
     , m_panel(panel)
 {
     declareField(kPlazo, QStringLiteral("4"));

@@ -6,6 +6,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
+struct PageContext;
 class ClientPanel;
 
 // The common band of the first page, "*Compra con Pacto de Retroventa*": term, rate, the computed dates
@@ -30,8 +31,7 @@ public:
     static inline const QString kEliminar = QStringLiteral("Eliminar");
     static inline const QString kDelDia = QStringLiteral("Retroventa  del Dia");
 
-    RetroventaPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    RetroventaPage(const PageContext& context, ClientPanel& panel, QObject* parent = nullptr);
 
     // "Registro:" takes the next free contract number.
     void refreshRegistro();

@@ -1,5 +1,6 @@
 #include "contracts/WrittenOffPage.h"
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/Interaction.h"
@@ -12,14 +13,12 @@ namespace {
 const QString kWrittenOff = QStringLiteral("select ID, FECHA, PRODUCTO, VALOR from desechos order by fecha");
 } // namespace
 
-WrittenOffPage::WrittenOffPage(
-    Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel, QObject* parent)
+WrittenOffPage::WrittenOffPage(const PageContext& context, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
-    , m_panel(panel)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
 {
     declareList(kDesechos);
     addOperation(kImprimir, [this](Interaction& ui) { ImprimirCarteraCastigada(ui); });

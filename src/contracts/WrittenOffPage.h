@@ -6,7 +6,7 @@ class Clock;
 class Database;
 class Session;
 class Settings;
-class ClientPanel;
+struct PageContext;
 
 // The page "Cartera /castigada": the written-off articles and the print of this month's.
 class WrittenOffPage : public Page
@@ -18,8 +18,7 @@ public:
     static inline const QString kDesechos = QStringLiteral("Desechos"); // ID, FECHA, PRODUCTO, VALOR
     static inline const QString kImprimir = QStringLiteral("Inventario de Cartera castigada del Mes");
 
-    WrittenOffPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        QObject* parent = nullptr);
+    explicit WrittenOffPage(const PageContext& context, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the list again.
     void activate();
@@ -31,5 +30,4 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    ClientPanel& m_panel;
 };

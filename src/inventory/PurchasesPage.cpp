@@ -1,5 +1,6 @@
 #include "inventory/PurchasesPage.h"
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
@@ -8,13 +9,11 @@
 #include "base/Pictures.h"
 #include "base/Session.h"
 #include "base/Settings.h"
-#include "contracts/ClientPanel.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "inventory/InventoryEvents.h"
 #include "inventory/PickLists.h"
 #include "ledger/Ledger.h"
 #include "reports/AuxRow.h"
@@ -85,16 +84,14 @@ int rowWithId(const RowSet& rows, int id)
 
 } // namespace
 
-PurchasesPage::PurchasesPage(Database& db, Session& session, const Settings& settings, const Clock& clock,
-    ClientPanel& panel, const RolePolicy& policy, QObject* parent)
+PurchasesPage::PurchasesPage(const PageContext& context, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
-    , m_panel(panel)
-    , m_policy(policy)
-    , m_compras(db, *this, kCompras, kComprasColumns)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
+    , m_policy(context.policy)
+    , m_compras(context.db, *this, kCompras, kComprasColumns)
 {
     declareField(kSiguiente);
     declareField(kIdCompra, kIdCompra);
@@ -160,11 +157,6 @@ PurchasesPage::PurchasesPage(Database& db, Session& session, const Settings& set
     connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString&) {
         if (label == kCantidad)
             setField(kValorCompra, formatAmountEntry(field(kValorCompra)));
-    });
-    panel.onClear.push_back([this]() { setField(kIdCompra, kIdCompra); });
-    connect(&InventoryEvents::of(panel), &InventoryEvents::changed, this, [this](QObject* source) {
-        if (source != this && m_compras.isOpen())
-            refreshList();
     });
 }
 
@@ -239,7 +231,15 @@ void PurchasesPage::showCurrentRow()
     setPicture(kFotoLista, articlePhoto(m_db, id));
 }
 
-void PurchasesPage::inventoryChanged() { Q_EMIT InventoryEvents::of(m_panel).changed(this); }
+void PurchasesPage::inventoryChanged() { Q_EMIT inventoryWritten(); }
+
+void PurchasesPage::inventoryWrittenBy(const QObject* writer)
+{
+    if (writer != this && m_compras.isOpen())
+        refreshList();
+}
+
+void PurchasesPage::clearForNewClient() { setField(kIdCompra, kIdCompra); }
 
 bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
 

@@ -7,8 +7,8 @@ class Clock;
 class Database;
 class Session;
 class Settings;
-class ClientPanel;
 class RolePolicy;
+struct PageContext;
 
 // The page "Compras /Directas": suppliers, articles bought into the sales inventory or restocked, the undo of the
 // purchase just saved, the day's purchases and the stock.
@@ -75,8 +75,7 @@ public:
 
     static inline const QString kNadaQueEliminar = QStringLiteral("No hay una compra guardada para eliminar.");
 
-    PurchasesPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        const RolePolicy& policy, QObject* parent = nullptr);
+    explicit PurchasesPage(const PageContext& context, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the purchase list, the date picker, the next number.
     void activate();
@@ -103,6 +102,15 @@ public:
     void loadAll();
     void refreshList();
 
+    // What the client panel's "Limpiar" does to this page.
+    void clearForNewClient();
+    // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it has its rows).
+    void inventoryWrittenBy(const QObject* writer);
+
+Q_SIGNALS:
+    // This page wrote COMDIRECTA: the other lists of the inventory are stale.
+    void inventoryWritten();
+
 private:
     void refreshSiguiente();
     void fillSuppliers();
@@ -115,7 +123,6 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    ClientPanel& m_panel;
     const RolePolicy& m_policy;
     InventoryList m_compras;
     int m_shownPhotoId = -1;

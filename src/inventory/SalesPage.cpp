@@ -1,5 +1,6 @@
 #include "inventory/SalesPage.h"
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
@@ -14,7 +15,6 @@
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "inventory/InventoryEvents.h"
 #include "inventory/PickLists.h"
 #include "ledger/Ledger.h"
 #include "reports/AuxRow.h"
@@ -138,16 +138,15 @@ struct Sale
 
 } // namespace
 
-SalesPage::SalesPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-    const RolePolicy& policy, QObject* parent)
+SalesPage::SalesPage(const PageContext& context, ClientPanel& panel, QObject* parent)
     : Page(QStringLiteral("Tfmenu"), kCaption, parent)
-    , m_db(db)
-    , m_session(session)
-    , m_settings(settings)
-    , m_clock(clock)
+    , m_db(context.db)
+    , m_session(context.session)
+    , m_settings(context.settings)
+    , m_clock(context.clock)
     , m_panel(panel)
-    , m_policy(policy)
-    , m_articulos(db, *this, kArticulos, kArticulosColumns)
+    , m_policy(context.policy)
+    , m_articulos(context.db, *this, kArticulos, kArticulosColumns)
 {
     declareField(kRegistro, kSinRegistro);
     declareField(kArticulo);
@@ -204,10 +203,6 @@ SalesPage::SalesPage(Database& db, Session& session, const Settings& settings, c
     connect(this, &Page::selectionChanged, this, [this](const QString& name, int) {
         if (name == kArticulos)
             showCurrentRow();
-    });
-    connect(&InventoryEvents::of(panel), &InventoryEvents::changed, this, [this](QObject* source) {
-        if (source != this && m_articulos.isOpen())
-            refreshList();
     });
 }
 
@@ -291,7 +286,13 @@ void SalesPage::patchRow(int id)
     showCurrentRow();
 }
 
-void SalesPage::inventoryChanged() { Q_EMIT InventoryEvents::of(m_panel).changed(this); }
+void SalesPage::inventoryChanged() { Q_EMIT inventoryWritten(); }
+
+void SalesPage::inventoryWrittenBy(const QObject* writer)
+{
+    if (writer != this && m_articulos.isOpen())
+        refreshList();
+}
 
 bool SalesPage::isEditable(const QString& column) const
 {

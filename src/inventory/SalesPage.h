@@ -9,6 +9,7 @@ class Session;
 class Settings;
 class ClientPanel;
 class RolePolicy;
+struct PageContext;
 
 // The page "Inventario/Compra Directa/Articulos en venta": the counter sale by number, description or barcode, its
 // invoice and reversal, cost additions, the day's sales and the inventory.
@@ -71,8 +72,7 @@ public:
     static inline const QString kEditar = QStringLiteral("Editar");
     static inline const QString kSalirSubcategoria = QStringLiteral("Salir de SUBCATEGORIA");
 
-    SalesPage(Database& db, Session& session, const Settings& settings, const Clock& clock, ClientPanel& panel,
-        const RolePolicy& policy, QObject* parent = nullptr);
+    SalesPage(const PageContext& context, ClientPanel& panel, QObject* parent = nullptr);
 
     // Each time the operation window becomes active: the list re-runs its statement, the date picker, the next
     // sale number.
@@ -100,6 +100,13 @@ public:
     bool canLoadMore() const { return m_articulos.canLoadMore(); }
     void loadMore();
     void refreshList();
+
+    // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it has its rows).
+    void inventoryWrittenBy(const QObject* writer);
+
+Q_SIGNALS:
+    // This page wrote COMDIRECTA: the other lists of the inventory are stale.
+    void inventoryWritten();
 
 private:
     void refreshSiguiente();

@@ -53,9 +53,16 @@ void fillPanel(ClientPanel& panel, const QString& cedula, const QString& exp, co
     panel.setField(ClientPanel::kContacto, tel);
 }
 
-// The two pages on their own, without the hooks the other pages add to the panel at start-up.
+// The two pages on their own, without the other pages' reactions to the panel; the search window is put in menu
+// mode as the start-up wiring does.
 struct Pages
 {
+    Pages()
+    {
+        QObject::connect(&panel, &ClientPanel::searchWindowOpening, &search,
+            [this]() { search.setMode(ClientSearchPage::Mode::Menu); });
+    }
+
     TestDatabase test;
     ClientPanel panel { test.db() };
     ClientSearchPage search { test.db(), panel };
@@ -235,8 +242,8 @@ void TestClientPanel::limpiarKeepsSexoAndResetsThePages()
     Pages pages;
     ClientPanel& panel = pages.panel;
     int cleared = 0;
-    panel.onClear.push_back([&cleared]() { ++cleared; });
-    panel.onClear.push_back([&cleared, &panel]() {
+    QObject::connect(&panel, &ClientPanel::cleared, [&cleared]() { ++cleared; });
+    QObject::connect(&panel, &ClientPanel::cleared, [&cleared, &panel]() {
         // The other pages see an empty panel.
         QVERIFY(panel.field(ClientPanel::kIdentificacion).isEmpty());
         cleared += 10;
@@ -295,10 +302,11 @@ void TestClientPanel::buscar()
 
     ClientPanel& panel = pages.panel;
     QStringList log;
-    panel.showContracts.push_back([&log](const QString& shown) { log << QStringLiteral("contratos ") + shown; });
-    panel.afterSearch.push_back(
+    QObject::connect(&panel, &ClientPanel::contractsRequested,
+        [&log](const QString& shown) { log << QStringLiteral("contratos ") + shown; });
+    QObject::connect(&panel, &ClientPanel::clientFound,
         [&log, &panel](Interaction&) { log << QStringLiteral("adiciones ") + panel.field(ClientPanel::kCliente); });
-    panel.afterSearch.push_back([&log](Interaction&) { log << QStringLiteral("pagos"); });
+    QObject::connect(&panel, &ClientPanel::clientFound, [&log](Interaction&) { log << QStringLiteral("pagos"); });
     pages.search.setMode(ClientSearchPage::Mode::Credit);
     panel.setField(ClientPanel::kIdentificacion, cedula);
     panel.setField(ClientPanel::kCliente, QStringLiteral("anterior"));

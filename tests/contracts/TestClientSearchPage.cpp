@@ -160,10 +160,11 @@ void TestClientSearchPage::elegir()
             pages.db(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CEDULA, PAGO) VALUES (1, '2001000', 'n')"));
     ClientPanel& panel = pages.panel;
     QStringList ran;
-    panel.showContracts.push_back([&ran](const QString& cedula) { ran << QStringLiteral("contratos ") + cedula; });
-    panel.afterSearch.push_back(
+    QObject::connect(&panel, &ClientPanel::contractsRequested,
+        [&ran](const QString& cedula) { ran << QStringLiteral("contratos ") + cedula; });
+    QObject::connect(&panel, &ClientPanel::clientFound,
         [&ran, &panel](Interaction&) { ran << QStringLiteral("adiciones ") + panel.field(ClientPanel::kCliente); });
-    panel.afterSearch.push_back([&ran](Interaction&) { ran << QStringLiteral("pagos"); });
+    QObject::connect(&panel, &ClientPanel::clientFound, [&ran](Interaction&) { ran << QStringLiteral("pagos"); });
 
     ClientSearchPage& page = pages.search;
     page.setMode(credit ? ClientSearchPage::Mode::Credit : ClientSearchPage::Mode::Menu);

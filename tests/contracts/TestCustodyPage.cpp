@@ -377,7 +377,7 @@ void TestCustodyPage::showsTheClientsContractsOnSecondAnswer()
     seed(f);
     f.contract({ 9, QStringLiteral("80123456"), QStringLiteral("ANA GOMEZ"), QDate(2026, 12, 1), QStringLiteral("n") });
     int followUps = 0;
-    f.core.clientPanel().afterSearch.push_back([&followUps](Interaction&) { ++followUps; });
+    QObject::connect(&f.core.clientPanel(), &ClientPanel::clientFound, [&followUps](Interaction&) { ++followUps; });
     f.core.menu().activate();
     f.choose(25);
 

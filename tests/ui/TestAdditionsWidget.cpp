@@ -1,35 +1,15 @@
 #include "app/Core.h"
 #include "contracts/ClientPanel.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/AdditionsWidget.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Presses the default button of the next message box and records its text.
-void answerNextMessageBox(QStringList* texts)
-{
-    QTimer::singleShot(0, [texts]() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                texts->append(box->text());
-                box->accept();
-                return;
-            }
-        }
-        answerNextMessageBox(texts); // not shown yet
-    });
-}
-
-} // namespace
 
 class TestAdditionsWidget : public QObject
 {
@@ -74,10 +54,9 @@ void TestAdditionsWidget::doubleClickLeavesTheCursorInTheAmount()
     // Typed straight away, the amount replaces the "0".
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("50000"));
     QCOMPARE(adicion->text(), QStringLiteral("50.000"));
-    QStringList shown;
-    answerNextMessageBox(&shown);
+    MessageBoxAnswerer boxes;
     QTest::mouseClick(additions->findChild<QPushButton*>(QStringLiteral("guardarAdicionButton")), Qt::LeftButton);
-    QCOMPARE(shown, QStringList { QStringLiteral("Registro Guardado") });
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Registro Guardado") });
     QCOMPARE(countRows(core.database(), QStringLiteral("RETROVENTA"),
                  QStringLiteral("REGISTRO = 4 AND CAPITAL = 1050000 AND EVALUO = 105000")),
         1);

@@ -1,5 +1,6 @@
 #include "contracts/ClientPanel.h"
 #include "db/Query.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/ClientPanelWidget.h"
 #include "ui/WidgetInteraction.h"
@@ -7,27 +8,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
-
-// Presses the default button of the next message box and records its text.
-void answerNextMessageBox(QStringList* texts)
-{
-    QTimer::singleShot(0, [texts]() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                texts->append(box->text());
-                box->accept();
-                return;
-            }
-        }
-        answerNextMessageBox(texts); // not shown yet
-    });
-}
 
 // The panel on a window of its own, with the operation window's kind of interaction.
 struct PanelFixture
@@ -141,18 +125,16 @@ void TestClientPanelWidget::buttonsRunThePanel()
     QTest::keyClicks(sexo, QStringLiteral("X")); // free text may be typed too
     QCOMPARE(f.model.field(ClientPanel::kSexo), QStringLiteral("X"));
     sexo->setCurrentIndex(1);
-    QStringList shown;
-    answerNextMessageBox(&shown);
+    MessageBoxAnswerer boxes;
     QTest::mouseClick(f.find<QPushButton>("nuevoClienteButton"), Qt::LeftButton);
-    QCOMPARE(shown, QStringList { QStringLiteral("La identificación debe tener entre 6 y 10 dígitos.") });
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("La identificación debe tener entre 6 y 10 dígitos.") });
     // The cursor waits in the identity for the window's next activation.
     QCOMPARE(f.window.focusWidget(), identificacion);
 
     QTest::keyClick(identificacion, Qt::Key_End);
     QTest::keyClick(identificacion, Qt::Key_6);
-    answerNextMessageBox(&shown);
     QTest::mouseClick(f.find<QPushButton>("nuevoClienteButton"), Qt::LeftButton);
-    QCOMPARE(shown.last(), QStringLiteral("Registro Guardado"));
+    QCOMPARE(boxes.texts.last(), QStringLiteral("Registro Guardado"));
     QCOMPARE(countRows(f.test.db(), QStringLiteral("CLIENTE"),
                  QStringLiteral("CEDULA = '123456' AND NOMBRES = 'Marta Ruiz' AND SEXO = 'F'")),
         1);

@@ -1,6 +1,7 @@
 #include "access/PasswordHasher.h"
 #include "app/Core.h"
 #include "db/Query.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
 #include "ui/LoginWindow.h"
@@ -8,30 +9,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Presses the default button of the next message box and records its text.
-void answerNextMessageBox(QStringList* texts)
-{
-    QTimer::singleShot(0, [texts]() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                texts->append(box->text());
-                box->accept();
-                return;
-            }
-        }
-        answerNextMessageBox(texts); // not shown yet
-    });
-}
-
-} // namespace
 
 class TestLoginWindow : public QObject
 {
@@ -59,10 +39,9 @@ void TestLoginWindow::registersTheAdministratorThenSignsIn()
     QTest::keyClicks(
         login.findChild<QLineEdit*>(QStringLiteral("registroPasswordLineEdit")), QStringLiteral("secreto1"));
     QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("repitaPasswordLineEdit")), QStringLiteral("secreto1"));
-    QStringList shown;
-    answerNextMessageBox(&shown);
+    MessageBoxAnswerer boxes;
     QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("crearAdminButton")), Qt::LeftButton);
-    QCOMPARE(shown, QStringList { QStringLiteral("Datos insertados correctamente.") });
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Datos insertados correctamente.") });
     QCOMPARE(login.tabs()->currentIndex(), 0);
 
     QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("usuarioLineEdit")), QStringLiteral("anagomez"));

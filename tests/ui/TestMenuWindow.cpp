@@ -1,14 +1,13 @@
 #include "app/Core.h"
 #include "db/Query.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/MenuWindow.h"
 #include "ui/Style.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
-#include <QMessageBox>
 #include <QSet>
-#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -49,19 +48,10 @@ void TestMenuWindow::warnsAboutOldDelinquentRowsAndCleansUpOnClose()
     execSql(core.database(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, PAGO) VALUES (1, 's')"));
 
     MenuWindow menu(core);
-    QStringList shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&shown]() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                shown << box->text();
-                box->accept();
-            }
-        }
-    });
-    poll.start(20);
+    MessageBoxAnswerer boxes;
     menu.show();
-    QTRY_COMPARE(shown, QStringList { QStringLiteral("¡Hay registros con más de 5 días en cartera de morosos!") });
+    QTRY_COMPARE(
+        boxes.texts, QStringList { QStringLiteral("¡Hay registros con más de 5 días en cartera de morosos!") });
     menu.close();
     QCOMPARE(countRows(core.database(), QStringLiteral("RETROVENTA")), 0);
 }

@@ -1,6 +1,7 @@
 #include "app/Core.h"
 #include "contracts/ClientPanel.h"
 #include "db/Query.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/PaymentsWidget.h"
 #include "ui/WidgetInteraction.h"
@@ -9,30 +10,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
-
-namespace {
-
-// Presses the default button of the next message box and records its text.
-void answerNextMessageBox(QStringList* texts)
-{
-    QTimer::singleShot(0, [texts]() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
-                texts->append(box->text());
-                box->accept();
-                return;
-            }
-        }
-        answerNextMessageBox(texts); // not shown yet
-    });
-}
-
-} // namespace
 
 class TestPaymentsWidget : public QObject
 {
@@ -97,10 +77,9 @@ void TestPaymentsWidget::takesAnExtensionPaymentThroughThePage()
     QTest::keyClicks(
         payments->findChild<QLineEdit*>(QStringLiteral("descripcionProrrogaLineEdit")), QStringLiteral("Dos meses"));
 
-    QStringList shown;
-    answerNextMessageBox(&shown);
+    MessageBoxAnswerer boxes;
     QTest::mouseClick(payments->findChild<QPushButton*>(QStringLiteral("guardarProrrogaButton")), Qt::LeftButton);
-    QCOMPARE(shown, QStringList { QStringLiteral("Registro Guardado") });
+    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Registro Guardado") });
 
     Query grace(core.database(), QStringLiteral("SELECT FECHAGRACIA FROM RETROVENTA WHERE REGISTRO = 4"));
     grace.exec();

@@ -1,37 +1,19 @@
 #include "app/Core.h"
 #include "contracts/PortfolioPage.h"
 #include "db/Query.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/PortfolioWidget.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
 namespace {
-
-// Answers the next message box that opens, and keeps its text.
-struct MessageCatcher
-{
-    void arm()
-    {
-        QTimer::singleShot(0, [this]() {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts << box->text();
-                box->accept();
-            } else {
-                arm();
-            }
-        });
-    }
-    QStringList texts;
-};
 
 struct Fixture
 {
@@ -76,7 +58,7 @@ struct Fixture
     QWidget window;
     WidgetInteraction ui;
     PortfolioWidget* widget = nullptr;
-    MessageCatcher messages;
+    MessageBoxAnswerer messages;
 };
 
 } // namespace
@@ -121,7 +103,6 @@ void TestPortfolioWidget::choosesEditsAndExportsThroughThePage()
     // Down on the last row would add one: refused.
     view->setFocus();
     view->setCurrentIndex(view->model()->index(1, 0));
-    f.messages.arm();
     QTest::keyClick(view, Qt::Key_Down);
     QCOMPARE(f.messages.texts, QStringList { QStringLiteral("No puede ingresar  más .") });
     QCOMPARE(view->model()->rowCount(), 2);
@@ -130,7 +111,6 @@ void TestPortfolioWidget::choosesEditsAndExportsThroughThePage()
     auto* venta = f.find<QLineEdit>("precioVentaLineEdit");
     venta->selectAll();
     QTest::keyClicks(venta, QStringLiteral("1200000"));
-    f.messages.arm();
     QTest::mouseClick(f.find<QPushButton>("exportarButton"), Qt::LeftButton);
     QCOMPARE(f.messages.texts.last(), QStringLiteral("Exportacion Exitosa a Compras Directas"));
     QCOMPARE(countRows(f.core.database(), QStringLiteral("COMDIRECTA"),

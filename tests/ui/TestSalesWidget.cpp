@@ -3,47 +3,18 @@
 #include "contracts/ClientPanel.h"
 #include "db/Query.h"
 #include "inventory/SalesPage.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/SalesWidget.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
-
-// Answers every message box as it appears (Yes to questions) and keeps its text.
-class BoxAnswerer : public QObject
-{
-public:
-    BoxAnswerer()
-    {
-        connect(&m_poll, &QTimer::timeout, this, [this]() {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(w);
-                if (!box || !box->isVisible() || m_seen.contains(box))
-                    continue;
-                m_seen << box;
-                texts << box->text();
-                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                    yes->click();
-                else
-                    box->accept();
-            }
-        });
-        m_poll.start(5);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_poll;
-    QList<QPointer<QMessageBox>> m_seen;
-};
 
 struct Screen
 {
@@ -101,7 +72,7 @@ void TestSalesWidget::aScannedBarcodeIsLookedUpOnceAndSold()
 {
     Screen s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    BoxAnswerer boxes;
+    MessageBoxAnswerer boxes;
     auto* barcode = s.find<QLineEdit>("codigoBarraLineEdit");
     barcode->setFocus();
     // A scanner: the digits a few milliseconds apart, then Enter.
@@ -137,7 +108,7 @@ void TestSalesWidget::aPauseLooksTheCodeUpOnce()
 {
     Screen s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.window));
-    BoxAnswerer boxes;
+    MessageBoxAnswerer boxes;
     auto* barcode = s.find<QLineEdit>("codigoBarraLineEdit");
     barcode->setFocus();
     QTest::keyClicks(barcode, QStringLiteral("7701234567"), Qt::NoModifier, 4);

@@ -1,10 +1,10 @@
 #include "app/Core.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestDatabase.h"
 #include "ui/Application.h"
 #include "ui/LoginWindow.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 #include <stdexcept>
@@ -43,18 +43,10 @@ void TestStartUp::attachesOnceBeforeTheLoginWindow()
 
 void TestStartUp::anExceptionEscapingAnEventIsShownAndTheProgramGoesOn()
 {
-    QString shown;
     QTimer::singleShot(0, []() { throw std::runtime_error("La prueba falló a propósito."); });
     // The box the window edge shows: read and closed.
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, [&shown]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    closer.start(20);
-    QTRY_COMPARE(shown, QStringLiteral("La prueba falló a propósito."));
+    MessageBoxAnswerer boxes;
+    QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("La prueba falló a propósito.") });
 }
 
 int main(int argc, char** argv)
