@@ -9,11 +9,14 @@
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ContractList.h"
+#include "contracts/Contracts.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "db/Rows.h"
+#include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "reports/PortfolioDocuments.h"
 
@@ -31,24 +34,11 @@ const ContractQuery kEveryContract { {}, {}, ContractQuery::Order::Stored };
 // number's text is matched as key ranges (numberPrefixCondition). All newest first.
 const QString kByCedula = QStringLiteral("cedula STARTING WITH :prefix");
 const QString kByNombres = QStringLiteral("nombres STARTING WITH :prefix");
-const QString kPicture = QStringLiteral("SELECT FOTO FROM retroventa WHERE registro = :registro");
 
 const QString kSetCategory = QStringLiteral("UPDATE retroventa SET CATEGORIA = :valor WHERE registro = :registro");
 const QString kSetSubcategory = QStringLiteral("UPDATE retroventa SET TIPO = :valor WHERE registro = :registro");
 
-const QString kInsertArticle = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, N, "
-    "EXPORTAR, TIPO, TIPO2, SUBCATEGORIA, FOTO) "
-    "VALUES (:id, :idreg, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, '1', 'Y', "
-    "'Exp:retroventa', :tipo2, :subcategoria, :foto)");
-const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
-
 const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
-
-QVariant pictureOrNull(const QVariant& value)
-{
-    return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
-}
 
 } // namespace
 
@@ -141,10 +131,8 @@ void CustodyPage::showPicture()
     m_pictureOf = registro;
     QByteArray bytes;
     if (!registro.isNull()) {
-        Query query(m_db, kPicture);
-        query.bind(QStringLiteral("registro"), registro).exec();
-        if (query.next())
-            bytes = query.value(0).toByteArray();
+        if (const std::optional<QVariant> foto = Contracts::picture(m_db, toInt32(registro)))
+            bytes = foto->toByteArray();
     }
     setPicture(kFoto, bytes);
 }
@@ -229,31 +217,30 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     // The article enters the sales inventory and leaves custody together, or neither happens.
     bool gone = false;
     runWithNumbers(m_db, [&] {
-        QVariant foto;
-        {
-            Query contract(m_db, kPicture);
-            contract.bind(QStringLiteral("registro"), registro).exec();
-            // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
-            gone = !contract.next();
-            if (gone)
-                return;
-            foto = contract.value(0);
-        }
-        Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
-            .bind(QStringLiteral("idreg"), registro)
-            .bind(QStringLiteral("registro"), registro)
-            .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
-            .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), *capital)
-            .bind(QStringLiteral("mes1"), *capital)
-            .bind(QStringLiteral("venta"), *venta)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("tipo2"), field(kCategoria))
-            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-            .bind(QStringLiteral("foto"), pictureOrNull(foto))
-            .exec();
-        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
+        // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
+        const std::optional<QVariant> foto = Contracts::picture(m_db, registro);
+        gone = !foto;
+        if (gone)
+            return;
+        ArticleRow article;
+        article.id = takeId(m_db, KeyColumn::ComdirectaId);
+        article.idreg = registro;
+        article.registro = registro;
+        article.cedulapro = field(kIdentificacion);
+        article.detalle = field(kDescripcion);
+        article.valor = *capital;
+        article.mes1 = *capital;
+        article.venta = *venta;
+        article.cantidad = 1;
+        article.fecha = fecha;
+        article.n = QStringLiteral("1");
+        article.exportar = QStringLiteral("Y");
+        article.tipo = QStringLiteral("Exp:retroventa");
+        article.tipo2 = field(kCategoria);
+        article.subcategoria = field(kSubcategoria);
+        article.foto = pictureOrNull(*foto);
+        Articles::insert(m_db, article);
+        Contracts::remove(m_db, registro);
     });
     if (gone) {
         ui.message(QStringLiteral("El articulo ya no esta en custodia."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Page.h"
+#include "base/Refusal.h"
 #include "ledger/Ledger.h"
 
 #include <QDate>
@@ -92,6 +93,15 @@ public:
     std::function<void()> onSaved;
 
 private:
+    struct Intake;
+    QString here(const QString& label) const;
+    std::optional<Refusal> checkClient();
+    bool termGiven(Interaction& ui);
+    std::optional<Refusal> checkFigures();
+    std::optional<Intake> intakeFromFields(Interaction& ui);
+    qint32 writeIntake(Intake intake);
+    void showIntakeSaved(Interaction& ui, qint32 registro, const QString& cedula);
+
     void ListarSubcategorias();
     QString chosenCategory() const;
     int chosenCategoryId() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Page.h"
+#include "base/Refusal.h"
 
 class Clock;
 class Database;
@@ -76,6 +77,11 @@ public:
 
 private:
     struct Contract;
+    struct CapitalPayment;
+
+    std::optional<CapitalPayment> capitalPaymentFromFields(Interaction& ui, const QString& cedula);
+    std::optional<Refusal> writeCapitalPayment(CapitalPayment& payment);
+    void showCapitalPaymentSaved(Interaction& ui, const CapitalPayment& payment);
 
     void clearSelection();
     void listOpenContracts(const QString& cedula);

@@ -104,6 +104,7 @@ public:
     void refreshList();
 
 private:
+    void showPurchaseSaved(int numero);
     void refreshSiguiente();
     void fillSuppliers();
     void fillAllCategories();

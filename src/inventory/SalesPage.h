@@ -102,6 +102,7 @@ public:
     void refreshList();
 
 private:
+    void showSaleDone(Interaction& ui);
     void refreshSiguiente();
     void showCurrentRow();
     int currentId() const;

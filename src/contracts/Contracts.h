@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QDate>
+#include <QVariant>
+#include <optional>
+
+class Database;
+
+// One row of RETROVENTA, a contract in custody, as a way into custody writes it. A column left empty here stays out
+// of the insert; one holding a null value is written as NULL. Every contract is written unpaid (PAGO 'n') and
+// active.
+struct ContractRow
+{
+    std::optional<QVariant> registro;
+    std::optional<QVariant> plazo;
+    std::optional<QVariant> taza;
+    std::optional<QVariant> cedula;
+    std::optional<QVariant> nombres;
+    std::optional<QVariant> categoria;
+    std::optional<QVariant> tipo;
+    std::optional<QVariant> descripcion;
+    std::optional<QVariant> des;
+    std::optional<QVariant> referencia;
+    std::optional<QVariant> cualida;
+    std::optional<QVariant> peso;
+    std::optional<QVariant> marca;
+    std::optional<QVariant> placa;
+    std::optional<QVariant> color;
+    std::optional<QVariant> cilindro;
+    std::optional<QVariant> motor;
+    std::optional<QVariant> chasi;
+    std::optional<QVariant> modelo;
+    std::optional<QVariant> servicio;
+    std::optional<QVariant> propiedad;
+    std::optional<QVariant> tvehiculo;
+    std::optional<QVariant> conbustible;
+    std::optional<QVariant> carroseria;
+    std::optional<QVariant> capital;
+    std::optional<QVariant> cap;
+    std::optional<QVariant> evaluo;
+    std::optional<QVariant> ganacia;
+    std::optional<QVariant> prestamo;
+    std::optional<QVariant> fecha;
+    std::optional<QVariant> fechai;
+    std::optional<QVariant> fechaf;
+    std::optional<QVariant> fechagracia;
+    std::optional<QVariant> mes;
+    std::optional<QVariant> ano;
+    std::optional<QVariant> foto;
+};
+
+// What a move out of the portfolio takes from its row.
+struct PortfolioRow
+{
+    QVariant foto;
+    qint32 idreg = 0;
+};
+
+// The contracts in custody (RETROVENTA, by their own key REGISTRO) and the overdue ones in the portfolio (CARTERA,
+// by their own key ID: two rows may carry the same contract number). Every write runs inside the caller's open
+// transaction.
+namespace Contracts {
+
+void insert(Database& db, const ContractRow& row);
+bool exists(Database& db, qint32 registro);
+// The contract is there and is the client's with this identification (blanks around it aside). Read inside an
+// operation's transaction, it is the client's as it stands now.
+bool isClients(Database& db, qint32 registro, const QString& cedula);
+// True when the contract was there.
+bool remove(Database& db, qint32 registro);
+// The contract's picture (NULL when it has none); nothing when the contract is gone.
+std::optional<QVariant> picture(Database& db, qint32 registro);
+
+// Copies the contract into the portfolio under the next portfolio number, dated `traspaso`, and takes it out of
+// custody. The database copies the row itself, so the picture's bytes arrive unchanged. False when the contract
+// was already gone.
+bool moveToPortfolio(Database& db, qint32 registro, const QDate& traspaso);
+
+// The portfolio row read again inside a move's transaction; nothing when another move has taken it.
+std::optional<PortfolioRow> portfolioRow(Database& db, const QVariant& id);
+bool removePortfolioRow(Database& db, const QVariant& id);
+
+} // namespace Contracts
