@@ -20,12 +20,7 @@ const QString kPortfolioRow = QStringLiteral("SELECT FOTO, IDREG FROM CARTERA WH
 const QString kDeletePortfolioRow = QStringLiteral("DELETE FROM CARTERA WHERE ID = :id");
 
 // The columns an insert may name, in the table's order.
-struct Column
-{
-    const char* name;
-    std::optional<QVariant> ContractRow::*member;
-};
-const Column kColumns[] = {
+const RowColumn<ContractRow> kColumns[] = {
     { "REGISTRO", &ContractRow::registro },
     { "PLAZO", &ContractRow::plazo },
     { "TAZA", &ContractRow::taza },
@@ -70,21 +65,11 @@ namespace Contracts {
 
 void insert(Database& db, const ContractRow& row)
 {
-    QList<std::pair<QString, QVariant>> values;
-    for (const Column& column : kColumns) {
-        if (const std::optional<QVariant>& value = row.*column.member)
-            values.append({ QString::fromLatin1(column.name), *value });
-    }
-    insertRow(db, QStringLiteral("RETROVENTA"), values,
+    insertRow(db, QStringLiteral("RETROVENTA"), givenValues(kColumns, row),
         { { QStringLiteral("PAGO"), QStringLiteral("'n'") }, { QStringLiteral("ACTIVO"), QStringLiteral("TRUE") } });
 }
 
-bool exists(Database& db, qint32 registro)
-{
-    Query query(db, kExists);
-    query.bind(QStringLiteral("registro"), registro).exec();
-    return query.next();
-}
+bool exists(Database& db, qint32 registro) { return ::exists(db, kExists, QStringLiteral("registro"), registro); }
 
 bool isClients(Database& db, qint32 registro, const QString& cedula)
 {
@@ -133,6 +118,33 @@ bool removePortfolioRow(Database& db, const QVariant& id)
     Query query(db, kDeletePortfolioRow);
     query.bind(QStringLiteral("id"), id).exec();
     return query.numRowsAffected() > 0;
+}
+
+ArticleRow articleForSale(const ContractForSale& sale)
+{
+    ArticleRow article;
+    article.id = sale.id;
+    article.idreg = sale.id;
+    article.registro = sale.registro;
+    article.cedulapro = sale.cedula;
+    article.detalle = sale.detalle;
+    article.valor = sale.capital;
+    article.mes1 = sale.capital;
+    article.venta = sale.venta;
+    article.cantidad = 1;
+    article.fecha = sale.fecha;
+    article.subcategoria = sale.subcategoria;
+    return article;
+}
+
+ArticleRow exportedArticle(const ContractForSale& sale, const QString& categoria, const QVariant& foto)
+{
+    ArticleRow article = articleForSale(sale);
+    article.n = QStringLiteral("1");
+    article.exportar = QStringLiteral("Y");
+    article.tipo2 = categoria;
+    article.foto = pictureOrNull(foto);
+    return article;
 }
 
 } // namespace Contracts

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "inventory/Articles.h"
+
 #include <QDate>
+#include <QString>
 #include <QVariant>
 #include <optional>
 
@@ -56,6 +59,19 @@ struct PortfolioRow
     qint32 idreg = 0;
 };
 
+// A contract put on sale: what the article row is made from.
+struct ContractForSale
+{
+    int id = 0; // the article's number, taken by the move
+    qint32 registro = 0;
+    QString cedula;
+    QString detalle;
+    qint32 capital = 0;
+    qint32 venta = 0;
+    QDate fecha;
+    QString subcategoria;
+};
+
 // The contracts in custody (RETROVENTA, by their own key REGISTRO) and the overdue ones in the portfolio (CARTERA,
 // by their own key ID: two rows may carry the same contract number). Every write runs inside the caller's open
 // transaction.
@@ -79,5 +95,11 @@ bool moveToPortfolio(Database& db, qint32 registro, const QDate& traspaso);
 // The portfolio row read again inside a move's transaction; nothing when another move has taken it.
 std::optional<PortfolioRow> portfolioRow(Database& db, const QVariant& id);
 bool removePortfolioRow(Database& db, const QVariant& id);
+
+// The article a contract becomes on sale: one unit bought at its capital, numbered with the article's own number
+// (IDREG too), REGISTRO the contract's.
+ArticleRow articleForSale(const ContractForSale& sale);
+// From custody or the portfolio it also keeps its category and picture, and is marked as exported.
+ArticleRow exportedArticle(const ContractForSale& sale, const QString& categoria, const QVariant& foto);
 
 } // namespace Contracts

@@ -15,7 +15,6 @@
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
-#include "db/Rows.h"
 #include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "reports/PortfolioDocuments.h"
@@ -222,23 +221,13 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
         gone = !foto;
         if (gone)
             return;
-        ArticleRow article;
-        article.id = takeId(m_db, KeyColumn::ComdirectaId);
+        ArticleRow article
+            = Contracts::exportedArticle({ takeId(m_db, KeyColumn::ComdirectaId), registro, field(kIdentificacion),
+                                             field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) },
+                field(kCategoria), *foto);
+        // From custody the article has always kept the contract's number as IDREG, and says where it came from.
         article.idreg = registro;
-        article.registro = registro;
-        article.cedulapro = field(kIdentificacion);
-        article.detalle = field(kDescripcion);
-        article.valor = *capital;
-        article.mes1 = *capital;
-        article.venta = *venta;
-        article.cantidad = 1;
-        article.fecha = fecha;
-        article.n = QStringLiteral("1");
-        article.exportar = QStringLiteral("Y");
         article.tipo = QStringLiteral("Exp:retroventa");
-        article.tipo2 = field(kCategoria);
-        article.subcategoria = field(kSubcategoria);
-        article.foto = pictureOrNull(*foto);
         Articles::insert(m_db, article);
         Contracts::remove(m_db, registro);
     });

@@ -118,19 +118,8 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
         gone = !Contracts::exists(m_db, registro);
         if (gone)
             return;
-        const int id = takeId(m_db, KeyColumn::ComdirectaId);
-        ArticleRow article;
-        article.id = id;
-        article.idreg = id;
-        article.registro = registro;
-        article.cedulapro = cedula;
-        article.detalle = field(kDescripcion);
-        article.valor = *capital;
-        article.mes1 = *capital;
-        article.venta = *venta;
-        article.cantidad = 1;
-        article.fecha = fecha;
-        article.subcategoria = field(kSubcategoria);
+        const ArticleRow article = Contracts::articleForSale({ takeId(m_db, KeyColumn::ComdirectaId), registro, cedula,
+            field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) });
         Articles::insert(m_db, article);
         Contracts::remove(m_db, registro);
     });

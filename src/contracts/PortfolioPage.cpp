@@ -214,23 +214,10 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
             gone = !row;
             if (gone)
                 return;
-            const int id = takeId(m_db, KeyColumn::ComdirectaId);
-            ArticleRow article;
-            article.id = id;
-            article.idreg = id;
-            article.registro = row->idreg;
-            article.cedulapro = field(kIdentificacion);
-            article.detalle = field(kDescripcion);
-            article.valor = *capital;
-            article.mes1 = *capital;
-            article.venta = *venta;
-            article.cantidad = 1;
-            article.fecha = fecha;
-            article.n = QStringLiteral("1");
-            article.exportar = QStringLiteral("Y");
-            article.tipo2 = field(kCategoria);
-            article.subcategoria = field(kSubcategoria);
-            article.foto = pictureOrNull(row->foto);
+            const ArticleRow article = Contracts::exportedArticle(
+                { takeId(m_db, KeyColumn::ComdirectaId), row->idreg, field(kIdentificacion), field(kDescripcion),
+                    *capital, *venta, fecha, field(kSubcategoria) },
+                field(kCategoria), row->foto);
             Articles::insert(m_db, article);
             Contracts::removePortfolioRow(m_db, rowId);
         });

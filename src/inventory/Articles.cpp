@@ -13,12 +13,7 @@ const QString kSetAside = QStringLiteral("UPDATE COMDIRECTA SET SEPARE = 1 WHERE
 const QString kDelete = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
 
 // The columns an insert may name, in the table's order.
-struct Column
-{
-    const char* name;
-    std::optional<QVariant> ArticleRow::*member;
-};
-const Column kColumns[] = {
+const RowColumn<ArticleRow> kColumns[] = {
     { "ID", &ArticleRow::id },
     { "IDREG", &ArticleRow::idreg },
     { "REGISTRO", &ArticleRow::registro },
@@ -47,12 +42,7 @@ namespace Articles {
 
 void insert(Database& db, const ArticleRow& row)
 {
-    QList<std::pair<QString, QVariant>> values;
-    for (const Column& column : kColumns) {
-        if (const std::optional<QVariant>& value = row.*column.member)
-            values.append({ QString::fromLatin1(column.name), *value });
-    }
-    insertRow(db, QStringLiteral("COMDIRECTA"), values);
+    insertRow(db, QStringLiteral("COMDIRECTA"), givenValues(kColumns, row));
 }
 
 bool remove(Database& db, int id)
@@ -62,12 +52,7 @@ bool remove(Database& db, int id)
     return query.numRowsAffected() > 0;
 }
 
-bool exists(Database& db, int id)
-{
-    Query query(db, kExists);
-    query.bind(QStringLiteral("id"), id).exec();
-    return query.next();
-}
+bool exists(Database& db, int id) { return ::exists(db, kExists, QStringLiteral("id"), id); }
 
 std::optional<ArticleStock> stock(Database& db, int id)
 {
