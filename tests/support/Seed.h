@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class Database;
 
@@ -20,6 +22,34 @@ struct SeedArticle
     int mes1 = 0;
     int venta = 0;
     QDate fecha;
-    QString barra; // none: NULL
+    QString barra = {}; // none: NULL
 };
 void seedArticle(Database& db, const SeedArticle& article);
+
+// A watch in custody as an intake writes it: taken on `fechai`, its grace date four months and five days later, the
+// monthly charge a tenth of the capital and the repurchase price 1.4 times it; described as "Reloj <number>".
+struct SeedContract
+{
+    int registro = 0;
+    QString cedula;
+    QString nombres;
+    QDate fechai;
+    QVariant pago;
+    qint32 capital = 500000;
+    QByteArray foto = {}; // none: NULL
+};
+void seedContract(Database& db, const SeedContract& contract);
+
+// A gold chain in the portfolio as the transfer pass writes it: taken on `fechai`, its grace date four months and
+// five days later and moved the day after; described as "Cadena <contract number>".
+struct SeedPortfolioRow
+{
+    int id = 0;
+    int idreg = 0;
+    QString cedula;
+    QString cliente;
+    QDate fechai;
+    qint32 capital = 800000;
+    QByteArray foto = {}; // none: NULL
+};
+void seedPortfolioRow(Database& db, const SeedPortfolioRow& row);
