@@ -10,16 +10,9 @@ struct Refusal
 {
     enum class Kind { Message, Error };
 
-    Refusal(const QString& message_, const QString& focus_ = {}, Kind kind_ = Kind::Message)
-        : message(message_)
-        , focus(focus_)
-        , kind(kind_)
-    {
-    }
-
     QString message;
-    QString focus;
-    Kind kind;
+    QString focus = {};
+    Kind kind = Kind::Message;
 };
 
 inline void show(Interaction& ui, const Refusal& refusal)

@@ -7,6 +7,7 @@
 #include "base/Interaction.h"
 #include "base/Money.h"
 #include "base/Pictures.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "base/Page.h"
-#include "base/Refusal.h"
 #include "ledger/Ledger.h"
 
 #include <QDate>
@@ -9,6 +8,7 @@
 #include <optional>
 
 class RetroventaPage;
+struct Refusal;
 
 // One sub-page of the contract intake: gold ("Oro"), appliances and other articles, or vehicles.
 // The three compute alike and save one RETROVENTA row each, with the checks and columns of their kind.

@@ -5,6 +5,7 @@
 #include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"

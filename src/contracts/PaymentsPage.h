@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/Page.h"
-#include "base/Refusal.h"
 
 class Clock;
 class Database;
 class Session;
 class Settings;
 class ClientPanel;
+struct Refusal;
 
 // The page "Pago Mensual  de Prorroga/Capital": extension payments that move the grace date, capital payments that
 // lower the price or redeem the contract, their undo and the day's payments.
