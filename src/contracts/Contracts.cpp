@@ -120,6 +120,36 @@ bool removePortfolioRow(Database& db, const QVariant& id)
     return query.numRowsAffected() > 0;
 }
 
+bool moveContract(Database& db, qint32 registro, const std::function<void(const QVariant& foto)>& write)
+{
+    bool moved = false;
+    runWithNumbers(db, [&] {
+        const std::optional<QVariant> foto = picture(db, registro);
+        moved = foto.has_value();
+        if (!moved)
+            return;
+        write(*foto);
+        remove(db, registro);
+    });
+    return moved;
+}
+
+bool movePortfolioRow(Database& db, const QVariant& id, const std::function<void(const PortfolioRow& row)>& write)
+{
+    if (id.isNull())
+        return false;
+    bool moved = false;
+    runWithNumbers(db, [&] {
+        const std::optional<PortfolioRow> row = portfolioRow(db, id);
+        moved = row.has_value();
+        if (!moved)
+            return;
+        write(*row);
+        removePortfolioRow(db, id);
+    });
+    return moved;
+}
+
 ArticleRow articleForSale(const ContractForSale& sale)
 {
     ArticleRow article;

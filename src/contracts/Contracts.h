@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -95,6 +96,13 @@ bool moveToPortfolio(Database& db, qint32 registro, const QDate& traspaso);
 // The portfolio row read again inside a move's transaction; nothing when another move has taken it.
 std::optional<PortfolioRow> portfolioRow(Database& db, const QVariant& id);
 bool removePortfolioRow(Database& db, const QVariant& id);
+
+// Moves a contract out of custody in a transaction of its own, as runWithNumbers runs it: reads it again, hands its
+// picture to `write`, which writes it where it goes, and deletes it. False, with nothing written, when it has moved
+// on meanwhile.
+bool moveContract(Database& db, qint32 registro, const std::function<void(const QVariant& foto)>& write);
+// The same for the portfolio row with this key (none: nothing to move).
+bool movePortfolioRow(Database& db, const QVariant& id, const std::function<void(const PortfolioRow& row)>& write);
 
 // The article a contract becomes on sale: one unit bought at its capital, numbered with the article's own number
 // (IDREG too), REGISTRO the contract's.

@@ -214,22 +214,16 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    bool gone = false;
-    runWithNumbers(m_db, [&] {
-        // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
-        const std::optional<QVariant> foto = Contracts::picture(m_db, registro);
-        gone = !foto;
-        if (gone)
-            return;
+    // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
+    const bool gone = !Contracts::moveContract(m_db, registro, [&](const QVariant& foto) {
         ArticleRow article
             = Contracts::exportedArticle({ takeId(m_db, KeyColumn::ComdirectaId), registro, field(kIdentificacion),
                                              field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) },
-                field(kCategoria), *foto);
+                field(kCategoria), foto);
         // From custody the article has always kept the contract's number as IDREG, and says where it came from.
         article.idreg = registro;
         article.tipo = QStringLiteral("Exp:retroventa");
         Articles::insert(m_db, article);
-        Contracts::remove(m_db, registro);
     });
     if (gone) {
         ui.message(QStringLiteral("El articulo ya no esta en custodia."));

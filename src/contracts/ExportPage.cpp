@@ -113,15 +113,10 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    bool gone = false;
-    runWithNumbers(m_db, [&] {
-        gone = !Contracts::exists(m_db, registro);
-        if (gone)
-            return;
-        const ArticleRow article = Contracts::articleForSale({ takeId(m_db, KeyColumn::ComdirectaId), registro, cedula,
-            field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) });
-        Articles::insert(m_db, article);
-        Contracts::remove(m_db, registro);
+    const bool gone = !Contracts::moveContract(m_db, registro, [&](const QVariant&) {
+        Articles::insert(m_db,
+            Contracts::articleForSale({ takeId(m_db, KeyColumn::ComdirectaId), registro, cedula, field(kDescripcion),
+                *capital, *venta, fecha, field(kSubcategoria) }));
     });
     if (gone) {
         ui.message(QStringLiteral("El articulo ya no esta en custodia."));

@@ -204,24 +204,14 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
         return;
     const QDate fecha = m_session.date;
 
-    // The article enters the sales inventory and leaves the portfolio together, or neither happens.
-    const QVariant rowId = m_shownId;
-    bool gone = rowId.isNull();
-    if (!gone) {
-        runWithNumbers(m_db, [&] {
-            // A move acts on the row shown, by its own key: two rows may carry the same contract number.
-            const std::optional<PortfolioRow> row = Contracts::portfolioRow(m_db, rowId);
-            gone = !row;
-            if (gone)
-                return;
-            const ArticleRow article = Contracts::exportedArticle(
-                { takeId(m_db, KeyColumn::ComdirectaId), row->idreg, field(kIdentificacion), field(kDescripcion),
-                    *capital, *venta, fecha, field(kSubcategoria) },
-                field(kCategoria), row->foto);
-            Articles::insert(m_db, article);
-            Contracts::removePortfolioRow(m_db, rowId);
-        });
-    }
+    // The article enters the sales inventory and leaves the portfolio together, or neither happens. A move acts on
+    // the row shown, by its own key: two rows may carry the same contract number.
+    const bool gone = !Contracts::movePortfolioRow(m_db, m_shownId, [&](const PortfolioRow& row) {
+        Articles::insert(m_db,
+            Contracts::exportedArticle({ takeId(m_db, KeyColumn::ComdirectaId), row.idreg, field(kIdentificacion),
+                                           field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) },
+                field(kCategoria), row.foto));
+    });
     if (gone) {
         ui.message(kNoLongerThere);
         return;
@@ -261,38 +251,29 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
         = [&fechai](int value) { return fechai.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<int>()); };
 
     // The contract is back and the portfolio row gone together, or neither.
-    const QVariant rowId = m_shownId;
-    bool gone = rowId.isNull();
-    if (!gone) {
-        runWithNumbers(m_db, [&] {
-            const std::optional<PortfolioRow> row = Contracts::portfolioRow(m_db, rowId);
-            gone = !row;
-            if (gone)
-                return;
-            ContractRow contract;
-            // The contract keeps its number unless another contract has taken it meanwhile.
-            contract.registro
-                = Contracts::exists(m_db, row->idreg) ? takeId(m_db, KeyColumn::RetroventaRegistro) : row->idreg;
-            contract.cedula = field(kIdentificacion);
-            contract.nombres = field(kCliente);
-            contract.descripcion = field(kDescripcion);
-            contract.des = field(kDescripcion);
-            contract.capital = *capital;
-            contract.cap = *capital;
-            contract.evaluo = *evaluo;
-            contract.prestamo = *prestamo;
-            contract.fechai = dateOrNull(fechai);
-            contract.fecha = dateOrNull(fechai);
-            contract.fechagracia = fechaGracia;
-            contract.mes = numberOrNull(fechai.month());
-            contract.ano = numberOrNull(fechai.year());
-            contract.tipo = field(kSubcategoria);
-            contract.categoria = field(kCategoria);
-            contract.foto = pictureOrNull(row->foto);
-            Contracts::insert(m_db, contract);
-            Contracts::removePortfolioRow(m_db, rowId);
-        });
-    }
+    const bool gone = !Contracts::movePortfolioRow(m_db, m_shownId, [&](const PortfolioRow& row) {
+        ContractRow contract;
+        // The contract keeps its number unless another contract has taken it meanwhile.
+        contract.registro
+            = Contracts::exists(m_db, row.idreg) ? takeId(m_db, KeyColumn::RetroventaRegistro) : row.idreg;
+        contract.cedula = field(kIdentificacion);
+        contract.nombres = field(kCliente);
+        contract.descripcion = field(kDescripcion);
+        contract.des = field(kDescripcion);
+        contract.capital = *capital;
+        contract.cap = *capital;
+        contract.evaluo = *evaluo;
+        contract.prestamo = *prestamo;
+        contract.fechai = dateOrNull(fechai);
+        contract.fecha = dateOrNull(fechai);
+        contract.fechagracia = fechaGracia;
+        contract.mes = numberOrNull(fechai.month());
+        contract.ano = numberOrNull(fechai.year());
+        contract.tipo = field(kSubcategoria);
+        contract.categoria = field(kCategoria);
+        contract.foto = pictureOrNull(row.foto);
+        Contracts::insert(m_db, contract);
+    });
     if (gone) {
         ui.message(kNoLongerThere);
         return;
