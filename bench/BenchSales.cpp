@@ -3,6 +3,7 @@
 // lists it refreshes.
 #include "BenchDatabase.h"
 
+#include "access/PageContext.h"
 #include "access/RolePolicy.h"
 #include "app/ScriptedInteraction.h"
 #include "base/Clock.h"
@@ -89,9 +90,10 @@ struct Pages
         : settings(dir.filePath(QStringLiteral("valmora.ini")))
         , clock(QDateTime(kToday, QTime(10, 0)))
         , policy(session)
+        , context { shop(), session, settings, clock, policy }
         , panel(shop())
-        , purchases(shop(), session, settings, clock, panel, policy)
-        , sales(shop(), session, settings, clock, panel, policy)
+        , purchases(context)
+        , sales(context, panel)
     {
         session.refreshToday(clock, settings.shortDateFormat());
         session.role = QStringLiteral("admin");
@@ -106,6 +108,7 @@ struct Pages
     FixedClock clock;
     Session session;
     RolePolicy policy;
+    PageContext context;
     ClientPanel panel;
     PurchasesPage purchases;
     SalesPage sales;

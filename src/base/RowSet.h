@@ -15,3 +15,12 @@ struct RowSet
     int size() const { return static_cast<int>(rows.size()); }
     bool isEmpty() const { return rows.isEmpty(); }
 };
+
+// The row whose ID column holds `id`, or -1.
+inline int rowWithId(const RowSet& rows, int id)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (rows.value(row, QStringLiteral("ID")).toInt() == id)
+            return row;
+    return -1;
+}

@@ -3,11 +3,13 @@
 #include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
@@ -39,7 +41,6 @@ const QString kInsertAddition
     = QStringLiteral("INSERT INTO ADICION (ID, IDREG, REGISTRO, CEDULA, FECHA, FECHA1, VALOR, SALDO) "
                      "VALUES (:id, :idreg, :registro, :cedula, :fecha, :fecha1, :valor, :saldo)");
 const QString kDeleteAddition = QStringLiteral("delete from adicion where id = :id");
-const QString kContractClient = QStringLiteral("SELECT CEDULA FROM retroventa WHERE registro = :registro");
 const QString kOtroCliente
     = QStringLiteral("El contrato %1 no es del cliente de la identificación %2. Busque al cliente del contrato, "
                      "consulte sus contratos y seleccione el contrato de nuevo.");
@@ -47,17 +48,7 @@ const QString kOtroCliente
 // The charge is always 10 percent of the capital here, whatever rate the contract was made at.
 constexpr qint32 kRate = 10;
 
-bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
-
 qint32 chargeFor(qint32 capital) { return checkedDiv(checkedMul(capital, kRate), 100); }
-
-// Read inside the operation's transaction: the contract is this client's as it stands now.
-bool contractOf(Database& db, int registro, const QString& cedula)
-{
-    Query query(db, kContractClient);
-    query.bind(QStringLiteral("registro"), registro).exec();
-    return query.next() && toText(query.value(0)).trimmed() == cedula.trimmed() && !cedula.trimmed().isEmpty();
-}
 
 struct Contract
 {
@@ -216,7 +207,7 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
     int id = 0;
     bool otherClient = false;
     runWithNumbers(m_db, [&] {
-        if (!contractOf(m_db, registro, cedula)) {
+        if (!Contracts::isClients(m_db, registro, cedula)) {
             otherClient = true;
             return;
         }
@@ -296,7 +287,7 @@ void AdditionsPage::EliminarAdicion(Interaction& ui)
     {
         Transaction tx(m_db);
         const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
-        if (!contractOf(m_db, registro, panelCedula)) {
+        if (!Contracts::isClients(m_db, registro, panelCedula)) {
             ui.message(kOtroCliente.arg(registro).arg(panelCedula));
             ui.focus(ClientPanel::kIdentificacion);
             return;

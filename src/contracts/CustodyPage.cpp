@@ -9,11 +9,13 @@
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ContractList.h"
+#include "contracts/Contracts.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "reports/PortfolioDocuments.h"
 
@@ -31,24 +33,11 @@ const ContractQuery kEveryContract { {}, {}, ContractQuery::Order::Stored };
 // number's text is matched as key ranges (numberPrefixCondition). All newest first.
 const QString kByCedula = QStringLiteral("cedula STARTING WITH :prefix");
 const QString kByNombres = QStringLiteral("nombres STARTING WITH :prefix");
-const QString kPicture = QStringLiteral("SELECT FOTO FROM retroventa WHERE registro = :registro");
 
 const QString kSetCategory = QStringLiteral("UPDATE retroventa SET CATEGORIA = :valor WHERE registro = :registro");
 const QString kSetSubcategory = QStringLiteral("UPDATE retroventa SET TIPO = :valor WHERE registro = :registro");
 
-const QString kInsertArticle = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, N, "
-    "EXPORTAR, TIPO, TIPO2, SUBCATEGORIA, FOTO) "
-    "VALUES (:id, :idreg, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, '1', 'Y', "
-    "'Exp:retroventa', :tipo2, :subcategoria, :foto)");
-const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
-
 const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
-
-QVariant pictureOrNull(const QVariant& value)
-{
-    return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
-}
 
 } // namespace
 
@@ -139,10 +128,8 @@ void CustodyPage::showPicture()
     m_pictureOf = registro;
     QByteArray bytes;
     if (!registro.isNull()) {
-        Query query(m_db, kPicture);
-        query.bind(QStringLiteral("registro"), registro).exec();
-        if (query.next())
-            bytes = query.value(0).toByteArray();
+        if (const std::optional<QVariant> foto = Contracts::picture(m_db, toInt32(registro)))
+            bytes = foto->toByteArray();
     }
     setPicture(kFoto, bytes);
 }
@@ -220,33 +207,16 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    bool gone = false;
-    runWithNumbers(m_db, [&] {
-        QVariant foto;
-        {
-            Query contract(m_db, kPicture);
-            contract.bind(QStringLiteral("registro"), registro).exec();
-            // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
-            gone = !contract.next();
-            if (gone)
-                return;
-            foto = contract.value(0);
-        }
-        Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
-            .bind(QStringLiteral("idreg"), registro)
-            .bind(QStringLiteral("registro"), registro)
-            .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
-            .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), *capital)
-            .bind(QStringLiteral("mes1"), *capital)
-            .bind(QStringLiteral("venta"), *venta)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("tipo2"), field(kCategoria))
-            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-            .bind(QStringLiteral("foto"), pictureOrNull(foto))
-            .exec();
-        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
+    // Moved on since it was chosen (to the portfolio, say): exporting it now would copy it.
+    const bool gone = !Contracts::moveContract(m_db, registro, [&](const QVariant& foto) {
+        ArticleRow article
+            = Contracts::exportedArticle({ takeId(m_db, KeyColumn::ComdirectaId), registro, field(kIdentificacion),
+                                             field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) },
+                field(kCategoria), foto);
+        // From custody the article has always kept the contract's number as IDREG, and says where it came from.
+        article.idreg = registro;
+        article.tipo = QStringLiteral("Exp:retroventa");
+        Articles::insert(m_db, article);
     });
     if (gone) {
         ui.message(QStringLiteral("El articulo ya no esta en custodia."));

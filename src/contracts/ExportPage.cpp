@@ -6,10 +6,12 @@
 #include "base/Money.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "inventory/Articles.h"
 
 namespace {
 
@@ -18,12 +20,6 @@ const QString kColumns = QStringLiteral(
 const QString kWithoutPago = kColumns + QStringLiteral("where pago is null");
 // Every contract of the client, whatever its PAGO.
 const QString kOfClient = kColumns + QStringLiteral("where cedula = :cedula");
-const QString kContractExists = QStringLiteral("SELECT 1 FROM retroventa WHERE registro = :registro");
-const QString kInsertArticle = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, "
-    "SUBCATEGORIA) "
-    "VALUES (:id, :id, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, :subcategoria)");
-const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
 
 } // namespace
 
@@ -116,27 +112,10 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
     const QDate fecha = m_session.date;
 
     // The article enters the sales inventory and leaves custody together, or neither happens.
-    bool gone = false;
-    runWithNumbers(m_db, [&] {
-        {
-            Query exists(m_db, kContractExists);
-            exists.bind(QStringLiteral("registro"), registro).exec();
-            gone = !exists.next();
-            if (gone)
-                return;
-        }
-        Query insert(m_db, kInsertArticle);
-        insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
-            .bind(QStringLiteral("registro"), registro)
-            .bind(QStringLiteral("cedulapro"), cedula)
-            .bind(QStringLiteral("detalle"), field(kDescripcion))
-            .bind(QStringLiteral("valor"), *capital)
-            .bind(QStringLiteral("mes1"), *capital)
-            .bind(QStringLiteral("venta"), *venta)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-            .exec();
-        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), registro).exec();
+    const bool gone = !Contracts::moveContract(m_db, registro, [&](const QVariant&) {
+        Articles::insert(m_db,
+            Contracts::articleForSale({ takeId(m_db, KeyColumn::ComdirectaId), registro, cedula, field(kDescripcion),
+                *capital, *venta, fecha, field(kSubcategoria) }));
     });
     if (gone) {
         ui.message(QStringLiteral("El articulo ya no esta en custodia."));

@@ -3,17 +3,21 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Errors.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
 #include "base/Pictures.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/Contracts.h"
 #include "contracts/RetroventaPage.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "db/Rows.h"
 #include "reports/AuxRow.h"
 #include "reports/ContractDocuments.h"
 
@@ -26,25 +30,7 @@ const QString kInsertCategory
     = QStringLiteral("INSERT INTO CATEGORIA (ID,CATEGORIA,DES) VALUES (:ID,:NombreCategoria,:NOMBRE)");
 const QString kInsertSubcategory
     = QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (:ID, :SUB)");
-const QString kContractExists = QStringLiteral("SELECT 1 FROM RETROVENTA WHERE REGISTRO = :registro");
 const QString kClientExists = QStringLiteral("SELECT 1 FROM CLIENTE WHERE CEDULA = :cedula");
-const QString kInsertContract = QStringLiteral(
-    "INSERT INTO RETROVENTA (REGISTRO, PLAZO, TAZA, CEDULA, NOMBRES, CATEGORIA, TIPO, DESCRIPCION, DES, REFERENCIA, "
-    "CUALIDA, PESO, MARCA, PLACA, COLOR, CILINDRO, MOTOR, CHASI, MODELO, SERVICIO, PROPIEDAD, TVEHICULO, "
-    "CONBUSTIBLE, CARROSERIA, CAPITAL, CAP, EVALUO, GANACIA, PRESTAMO, FECHA, FECHAI, FECHAF, FECHAGRACIA, PAGO, "
-    "MES, ANO, FOTO, ACTIVO) "
-    "VALUES (:registro, :plazo, :taza, :cedula, :nombres, :categoria, :tipo, :descripcion, :des, :referencia, "
-    ":cualida, :peso, :marca, :placa, :color, :cilindro, :motor, :chasi, :modelo, :servicio, :propiedad, "
-    ":tvehiculo, :conbustible, :carroseria, :capital, :cap, :evaluo, :ganacia, :prestamo, :fecha, :fechai, "
-    ":fechaf, :fechagracia, 'n', :mes, :ano, :foto, TRUE)");
-
-bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
-{
-    Query query(db, sql);
-    query.bind(name, value).exec();
-    return query.next();
-}
-
 // Terms and rates that make sense: a date stays a date, a monthly rate stays a rate.
 constexpr qint32 kMaxPlazo = 120;
 constexpr qint32 kMaxTaza = 100;
@@ -297,79 +283,104 @@ void IntakeSubPage::CalcularRetroventa(Interaction& ui)
     setEnabled(kCalcular, false);
 }
 
+// What a save writes: the contract's row (its number is taken when it is written) and what the ledger needs.
+struct IntakeSubPage::Intake
+{
+    ContractRow row;
+    QString cedula;
+    QString ref;
+    qint32 price = 0;
+    QDate today;
+};
+
 void IntakeSubPage::Guardar(Interaction& ui)
+{
+    if (const std::optional<Refusal> refusal = checkClient())
+        return show(ui, *refusal);
+    if (!termGiven(ui))
+        return;
+    if (const std::optional<Refusal> refusal = checkFigures())
+        return show(ui, *refusal);
+    const std::optional<Intake> intake = intakeFromFields(ui);
+    if (!intake)
+        return;
+    const qint32 registro = writeIntake(*intake);
+    showIntakeSaved(ui, registro, intake->cedula);
+    Q_EMIT saved();
+}
+
+QString IntakeSubPage::here(const QString& label) const { return caption() + QLatin1Char('/') + label; }
+
+// The rate, then the client; on the way the contract's number moves past one saved meanwhile.
+std::optional<Refusal> IntakeSubPage::checkClient()
 {
     RetroventaPage& band = m_band;
     Database& db = band.db();
-    Session& session = band.session();
-    // Saves take the date the operation window showed when it was last activated.
-    const QDate today = session.date;
-    auto here = [this](const QString& label) -> QString { return caption() + QLatin1Char('/') + label; };
-
-    auto refuseRate = [&]() {
-        const QString rate = band.field(RetroventaPage::kProrroga);
-        if (!rate.isEmpty() && rate != QLatin1String("0"))
-            return false;
-        ui.message(QStringLiteral("No es un numero valido"));
-        ui.focus(RetroventaPage::kProrroga);
-        return true;
+    auto checkRate = [&]() -> std::optional<Refusal> {
+        if (!blankOrZero(band.field(RetroventaPage::kProrroga)))
+            return std::nullopt;
+        return Refusal { QStringLiteral("No es un numero valido"), RetroventaPage::kProrroga };
     };
     auto takeFreeNumber = [&]() {
-        const QString registro = band.field(RetroventaPage::kRegistro);
-        if (exists(db, kContractExists, QStringLiteral("registro"), readInteger(registro)))
+        if (Contracts::exists(db, readInteger(band.field(RetroventaPage::kRegistro))))
             band.setField(RetroventaPage::kRegistro, QString::number(ObtenerUltimoConsecutivo(db)));
     };
     const QString cedula = band.panel().field(ClientPanel::kIdentificacion);
 
     if (m_kind == Kind::Vehiculo) {
         takeFreeNumber();
-        if (refuseRate())
-            return;
-        if (cedula.isEmpty() || cedula == QLatin1String("0")) {
-            ui.message(QStringLiteral("La Identificaccion del Cliente"));
-            ui.focus(ClientPanel::kIdentificacion);
-            return;
-        }
-    } else {
-        if (refuseRate())
-            return;
-        takeFreeNumber();
-        if (!exists(db, kClientExists, QStringLiteral("cedula"), cedula)) {
-            ui.message(QStringLiteral("El Cliente No  esta Registrado"));
-            ui.focus(ClientPanel::kIdentificacion);
-            return;
-        }
+        if (std::optional<Refusal> refusal = checkRate())
+            return refusal;
+        if (blankOrZero(cedula))
+            return Refusal { QStringLiteral("La Identificaccion del Cliente"), ClientPanel::kIdentificacion };
+        return std::nullopt;
     }
-    const QString term = band.field(RetroventaPage::kPlazo);
-    if (term.isEmpty() || (m_kind == Kind::Oro && term == QLatin1String("0"))) {
-        if (ui.ask(QStringLiteral("¿El plazo es de 4 Meses?"))) {
-            band.setField(RetroventaPage::kPlazo, QStringLiteral("4"));
-        } else {
-            ui.message(QStringLiteral("Digite el Plazo?"));
-            ui.focus(RetroventaPage::kPlazo);
-        }
-        return;
-    }
-    const QString priceText = field(kPrecio);
-    if (priceText.isEmpty() || (m_kind == Kind::Oro && priceText == QLatin1String("0"))) {
-        ui.message(QStringLiteral("Digite el precio de compra?"));
-        ui.focus(caption() + QLatin1Char('/') + kPrecio);
-        return;
-    }
-    if (m_kind == Kind::Oro && chosenCategory().isEmpty()) {
-        ui.message(QStringLiteral("Digite LA Categoria ?"));
-        ui.focus(caption() + QLatin1Char('/') + kCategoria);
-        return;
-    }
+    if (std::optional<Refusal> refusal = checkRate())
+        return refusal;
+    takeFreeNumber();
+    if (!exists(db, kClientExists, QStringLiteral("cedula"), cedula))
+        return Refusal { QStringLiteral("El Cliente No  esta Registrado"), ClientPanel::kIdentificacion };
+    return std::nullopt;
+}
 
+// With no term the operator is offered the usual four months; either way the save stops here.
+bool IntakeSubPage::termGiven(Interaction& ui)
+{
+    RetroventaPage& band = m_band;
+    const QString term = band.field(RetroventaPage::kPlazo);
+    if (!term.isEmpty() && !(m_kind == Kind::Oro && term == QLatin1String("0")))
+        return true;
+    if (ui.ask(QStringLiteral("¿El plazo es de 4 Meses?")))
+        band.setField(RetroventaPage::kPlazo, QStringLiteral("4"));
+    else
+        show(ui, { QStringLiteral("Digite el Plazo?"), RetroventaPage::kPlazo });
+    return false;
+}
+
+std::optional<Refusal> IntakeSubPage::checkFigures()
+{
+    const QString priceText = field(kPrecio);
+    if (priceText.isEmpty() || (m_kind == Kind::Oro && priceText == QLatin1String("0")))
+        return Refusal { QStringLiteral("Digite el precio de compra?"), here(kPrecio) };
+    if (m_kind == Kind::Oro && chosenCategory().isEmpty())
+        return Refusal { QStringLiteral("Digite LA Categoria ?"), here(kCategoria) };
     // The figures are those "Calcular" showed, worked out from the entries as they still read.
-    if (!m_computed || m_computed->price != priceText || m_computed->term != band.field(RetroventaPage::kPlazo)
-        || m_computed->rate != band.field(RetroventaPage::kProrroga)) {
+    if (!m_computed || m_computed->price != priceText || m_computed->term != m_band.field(RetroventaPage::kPlazo)
+        || m_computed->rate != m_band.field(RetroventaPage::kProrroga)) {
         readyToCompute();
-        ui.message(kCalcularDeNuevo);
-        ui.focus(here(kPrecio));
-        return;
+        return Refusal { kCalcularDeNuevo, here(kPrecio) };
     }
+    return std::nullopt;
+}
+
+// Every entry converted and checked against its column; a refusal is shown as it comes.
+std::optional<IntakeSubPage::Intake> IntakeSubPage::intakeFromFields(Interaction& ui)
+{
+    RetroventaPage& band = m_band;
+    Database& db = band.db();
+    // Saves take the date the operation window showed when it was last activated.
+    const QDate today = band.session().date;
+    const QString cedula = band.panel().field(ClientPanel::kIdentificacion);
     const Computed figures = *m_computed;
     // The dates are the computed ones, as dates. The grace date's box can be edited in the window: a date the
     // operator typed there is read in the short-date format (one checked at start to read back whole dates).
@@ -381,19 +392,17 @@ void IntakeSubPage::Guardar(Interaction& ui)
     const QDate fechaPago = shownOr(RetroventaPage::kFechaPago, figures.payment);
     const QDate fechaGracia = shownOr(RetroventaPage::kPlazoExtra, figures.grace);
     FieldCheck check(db, ui);
-    const std::optional<qint32> price = check.amount(priceText, kPrecio, here(kPrecio));
+    const std::optional<qint32> price = check.amount(field(kPrecio), kPrecio, here(kPrecio));
     if (!price)
-        return;
+        return std::nullopt;
     const std::optional<qint32> plazo
         = check.integer(band.field(RetroventaPage::kPlazo), RetroventaPage::kPlazo, {}, 1, kMaxPlazo);
     if (!plazo)
-        return;
+        return std::nullopt;
     const std::optional<qint32> taza
         = check.integer(band.field(RetroventaPage::kProrroga), RetroventaPage::kProrroga, {}, 1, kMaxTaza);
     if (!taza)
-        return;
-    // The contract takes the next free number when it is written: another terminal may have saved one since.
-    qint32 registro = 0;
+        return std::nullopt;
 
     QString descripcion, desLine, ref;
     const bool vehicle = m_kind == Kind::Vehiculo;
@@ -419,11 +428,11 @@ void IntakeSubPage::Guardar(Interaction& ui)
         const std::optional<QVariant> grams = check.decimal(
             QStringLiteral("RETROVENTA"), QStringLiteral("CUALIDA"), field(kGramos), kGramos, here(kGramos));
         if (!grams)
-            return;
+            return std::nullopt;
         const std::optional<QVariant> freeGrams = check.decimal(QStringLiteral("RETROVENTA"), QStringLiteral("PESO"),
             field(kGramosLibres), kGramosLibres, here(kGramosLibres));
         if (!freeGrams)
-            return;
+            return std::nullopt;
         cualida = *grams;
         peso = *freeGrams;
     }
@@ -453,69 +462,84 @@ void IntakeSubPage::Guardar(Interaction& ui)
             texts.append({ QString::fromLatin1(column), field(label), label, here(label) });
     }
     if (!check.texts(QStringLiteral("RETROVENTA"), texts))
-        return;
+        return std::nullopt;
     // The ledger rows carry the reference as their text.
     if (!check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), ref, vehicle ? desLabel : descripcionLabel,
             vehicle ? desFocus : here(descripcionLabel)))
-        return;
+        return std::nullopt;
 
-    // The contract, its three ledger rows and the printing selection go in together or not at all. (A
-    // statement prepared before the transaction began would commit on its own: prepare inside it.)
+    const bool appliance = m_kind == Kind::Electrodomestico;
+    Intake intake;
+    ContractRow& row = intake.row;
+    row.plazo = *plazo;
+    row.taza = *taza;
+    row.cedula = cedula;
+    row.nombres = band.panel().field(ClientPanel::kCliente);
+    row.categoria = chosenCategory();
+    row.tipo = field(subcategoriaLabel());
+    row.descripcion = descripcion;
+    row.des = desLine;
+    row.referencia = textOrNull(appliance, appliance ? field(kReferencia) : QString());
+    row.cualida = cualida;
+    row.peso = peso;
+    row.marca = textOrNull(vehicle, vehicle ? field(kMarca) : QString());
+    row.placa = textOrNull(vehicle, vehicle ? field(kPlacas) : QString());
+    row.color = textOrNull(vehicle, vehicle ? field(kColor) : QString());
+    row.cilindro = textOrNull(vehicle, vehicle ? field(kCilindraje) : QString());
+    row.motor = textOrNull(vehicle, vehicle ? field(kMotor) : QString());
+    row.chasi = textOrNull(vehicle, vehicle ? field(kChasis) : QString());
+    row.modelo = textOrNull(vehicle, vehicle ? field(kModelo) : QString());
+    row.servicio = textOrNull(vehicle, vehicle ? field(kServicio) : QString());
+    row.propiedad = textOrNull(vehicle, vehicle ? field(kPropiedad) : QString());
+    row.tvehiculo = textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString());
+    row.conbustible = textOrNull(vehicle, vehicle ? field(kLinea) : QString());
+    row.carroseria = textOrNull(vehicle, vehicle ? field(kCarroseria) : QString());
+    row.capital = *price;
+    row.cap = *price;
+    row.evaluo = figures.monthly;
+    row.ganacia = figures.total;
+    row.prestamo = figures.repurchase;
+    row.fecha = today;
+    row.fechai = today;
+    row.fechaf = fechaPago;
+    row.fechagracia = fechaGracia;
+    row.mes = today.month();
+    row.ano = today.year();
+    row.foto = photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo);
+    intake.cedula = cedula;
+    intake.ref = ref;
+    intake.price = *price;
+    intake.today = today;
+    return intake;
+}
+
+// The contract, its three ledger rows and the printing selection go in together or not at all; the contract
+// takes the next free number then, as another terminal may have saved one since.
+qint32 IntakeSubPage::writeIntake(Intake intake)
+{
+    Database& db = m_band.db();
+    qint32 registro = 0;
     runWithNumbers(db, [&] {
-        Query insert(db, kInsertContract);
         registro = takeId(db, KeyColumn::RetroventaRegistro);
-        insert.bind(QStringLiteral("registro"), registro)
-            .bind(QStringLiteral("plazo"), *plazo)
-            .bind(QStringLiteral("taza"), *taza)
-            .bind(QStringLiteral("cedula"), cedula)
-            .bind(QStringLiteral("nombres"), band.panel().field(ClientPanel::kCliente))
-            .bind(QStringLiteral("categoria"), chosenCategory())
-            .bind(QStringLiteral("tipo"), field(subcategoriaLabel()))
-            .bind(QStringLiteral("descripcion"), descripcion)
-            .bind(QStringLiteral("des"), desLine)
-            .bind(QStringLiteral("referencia"),
-                textOrNull(m_kind == Kind::Electrodomestico,
-                    m_kind == Kind::Electrodomestico ? field(kReferencia) : QString()))
-            .bind(QStringLiteral("cualida"), cualida)
-            .bind(QStringLiteral("peso"), peso)
-            .bind(QStringLiteral("marca"), textOrNull(vehicle, vehicle ? field(kMarca) : QString()))
-            .bind(QStringLiteral("placa"), textOrNull(vehicle, vehicle ? field(kPlacas) : QString()))
-            .bind(QStringLiteral("color"), textOrNull(vehicle, vehicle ? field(kColor) : QString()))
-            .bind(QStringLiteral("cilindro"), textOrNull(vehicle, vehicle ? field(kCilindraje) : QString()))
-            .bind(QStringLiteral("motor"), textOrNull(vehicle, vehicle ? field(kMotor) : QString()))
-            .bind(QStringLiteral("chasi"), textOrNull(vehicle, vehicle ? field(kChasis) : QString()))
-            .bind(QStringLiteral("modelo"), textOrNull(vehicle, vehicle ? field(kModelo) : QString()))
-            .bind(QStringLiteral("servicio"), textOrNull(vehicle, vehicle ? field(kServicio) : QString()))
-            .bind(QStringLiteral("propiedad"), textOrNull(vehicle, vehicle ? field(kPropiedad) : QString()))
-            .bind(QStringLiteral("tvehiculo"), textOrNull(vehicle, vehicle ? field(kTipoVehiculo) : QString()))
-            .bind(QStringLiteral("conbustible"), textOrNull(vehicle, vehicle ? field(kLinea) : QString()))
-            .bind(QStringLiteral("carroseria"), textOrNull(vehicle, vehicle ? field(kCarroseria) : QString()))
-            .bind(QStringLiteral("capital"), *price)
-            .bind(QStringLiteral("cap"), *price)
-            .bind(QStringLiteral("evaluo"), figures.monthly)
-            .bind(QStringLiteral("ganacia"), figures.total)
-            .bind(QStringLiteral("prestamo"), figures.repurchase)
-            .bind(QStringLiteral("fecha"), today)
-            .bind(QStringLiteral("fechai"), today)
-            .bind(QStringLiteral("fechaf"), fechaPago)
-            .bind(QStringLiteral("fechagracia"), fechaGracia)
-            .bind(QStringLiteral("mes"), today.month())
-            .bind(QStringLiteral("ano"), today.year())
-            .bind(
-                QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
-            .exec();
-        Ledger::postContractIntake(db, m_kind, today, registro, ref, *price);
+        intake.row.registro = registro;
+        Contracts::insert(db, intake.row);
+        Ledger::postContractIntake(db, m_kind, intake.today, registro, intake.ref, intake.price);
         AuxValues aux;
         aux.reg = registro;
         writeAux(db, aux);
     });
+    return registro;
+}
+
+void IntakeSubPage::showIntakeSaved(Interaction& ui, qint32 registro, const QString& cedula)
+{
+    RetroventaPage& band = m_band;
+    Session& session = band.session();
     session.swretro = true;
     session.rememberSaved(RecordKind::Contract, registro);
-
     band.listContracts(cedula);
     resetAfterSave(ui);
     band.refreshRegistro();
-    Q_EMIT saved();
 }
 
 void IntakeSubPage::resetAfterSave(Interaction& ui)

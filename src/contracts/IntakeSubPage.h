@@ -7,6 +7,7 @@
 #include <optional>
 
 class RetroventaPage;
+struct Refusal;
 
 // One sub-page of the contract intake: gold ("Oro"), appliances and other articles, or vehicles.
 // The three compute alike and save one RETROVENTA row each, with the checks and columns of their kind.
@@ -92,6 +93,15 @@ Q_SIGNALS:
     void saved();
 
 private:
+    struct Intake;
+    QString here(const QString& label) const;
+    std::optional<Refusal> checkClient();
+    bool termGiven(Interaction& ui);
+    std::optional<Refusal> checkFigures();
+    std::optional<Intake> intakeFromFields(Interaction& ui);
+    qint32 writeIntake(Intake intake);
+    void showIntakeSaved(Interaction& ui, qint32 registro, const QString& cedula);
+
     void ListarSubcategorias();
     QString chosenCategory() const;
     int chosenCategoryId() const;

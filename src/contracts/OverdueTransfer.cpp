@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
+#include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
@@ -12,13 +13,6 @@ namespace {
 // "pago <> 's'" also leaves out a NULL PAGO: such a contract is never moved, as it never was.
 const QString kOverdue
     = QStringLiteral("SELECT registro FROM retroventa WHERE  pago <> 's' and fechagracia <= :Hoy ORDER BY registro");
-// The row is copied by the database itself, so the picture's bytes arrive unchanged (NULL stays NULL).
-const QString kCopyToCartera = QStringLiteral(
-    "INSERT INTO Cartera (ID,idreg, cliente,descripcion,capital,cedula,evaluo,prestamo, fechai,TIPO,fechagracia,foto,"
-    "categoria,FECHATRPASO) "
-    "SELECT :ID, registro, nombres, descripcion, capital, cedula, evaluo, prestamo, fechai, TIPO, fechagracia, foto, "
-    "categoria, :FECHATRPASO FROM retroventa WHERE registro = :registro");
-const QString kDeleteContract = QStringLiteral("DELETE FROM retroventa WHERE registro = :registro");
 
 const QString kNotices
     = QStringLiteral("SELECT registro, descripcion, fechagracia, nombres FROM retroventa WHERE   pago <> 's' and   "
@@ -46,16 +40,7 @@ int OverdueTransfer::PasarVencidosACartera(Interaction&)
     int moved = 0;
     for (const int registro : overdue) {
         bool wasThere = false;
-        runWithNumbers(m_db, [&] {
-            Query copy(m_db, kCopyToCartera);
-            copy.bind(QStringLiteral("ID"), takeId(m_db, KeyColumn::CarteraId))
-                .bind(QStringLiteral("FECHATRPASO"), today)
-                .bind(QStringLiteral("registro"), registro)
-                .exec();
-            Query remove(m_db, kDeleteContract);
-            remove.bind(QStringLiteral("registro"), registro).exec();
-            wasThere = remove.numRowsAffected() > 0;
-        });
+        runWithNumbers(m_db, [&] { wasThere = Contracts::moveToPortfolio(m_db, registro, today); });
         if (wasThere)
             ++moved;
     }

@@ -3,11 +3,14 @@
 #include "access/PageContext.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
@@ -32,7 +35,6 @@ const QString kContract
     = QStringLiteral("SELECT CAPITAL, EVALUO, PRESTAMO, PAGO, FECHAI, FECHAGRACIA, FECHAACTUAL FROM retroventa "
                      "WHERE registro = :registro");
 const QString kPaymentExists = QStringLiteral("SELECT 1 FROM abonos WHERE idreg = :idreg");
-const QString kContractClient = QStringLiteral("SELECT CEDULA FROM retroventa WHERE registro = :registro");
 
 const QString kMoveGrace
     = QStringLiteral("UPDATE retroventa SET FECHAGRACIA = :fechagracia WHERE registro = :registro");
@@ -62,18 +64,8 @@ const QString kSaved = QStringLiteral("Registro Guardado");
 // The charge is always 10 percent of the capital here, whatever rate the contract was made at.
 constexpr qint32 kRate = 10;
 
-bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
-
 // An empty field goes in as an empty text, not as NULL.
 QString stored(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
-
-// Read inside the operation's transaction: the contract is this client's as it stands now.
-bool contractOf(Database& db, int registro, const QString& cedula)
-{
-    Query query(db, kContractClient);
-    query.bind(QStringLiteral("registro"), registro).exec();
-    return query.next() && toText(query.value(0)).trimmed() == cedula.trimmed() && !cedula.trimmed().isEmpty();
-}
 
 // "Meses:" offers one to four months.
 constexpr qint32 kMaxMeses = 4;
@@ -311,7 +303,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
     int idreg = 0;
     bool otherClient = false;
     runWithNumbers(m_db, [&] {
-        if (!contractOf(m_db, registro, cedula)) {
+        if (!Contracts::isClients(m_db, registro, cedula)) {
             otherClient = true;
             return;
         }
@@ -359,109 +351,148 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
     refreshIntakeList(cedula);
 }
 
+// A capital payment as the fields give it, with the contract as it stood when it was read.
+struct PaymentsPage::CapitalPayment
+{
+    QString cedula;
+    int registro = 0;
+    Contract contract;
+    qint32 paid = 0;
+    bool total = false;
+    qint32 capital = 0;
+    qint32 evaluo = 0;
+    qint32 prestamo = 0;
+    QString descripcion;
+    QDate today;
+    int idreg = 0;
+};
+
 void PaymentsPage::GuardarAbonoCapital(Interaction& ui)
 {
-    const QDate today = m_session.date;
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
-    if (blankOrZero(cedula)) {
-        ui.message(QStringLiteral("Debe Digitar la Identificacion del Cliente  "));
-        ui.focus(ClientPanel::kIdentificacion);
+    if (blankOrZero(cedula))
+        return show(
+            ui, { QStringLiteral("Debe Digitar la Identificacion del Cliente  "), ClientPanel::kIdentificacion });
+    if (blankOrZero(field(kTotalAbono)) || blankOrZero(field(kPrecioCompra)))
+        return show(ui, { QStringLiteral("Error no deje Nimgum Dato en Blanco") });
+    std::optional<CapitalPayment> payment = capitalPaymentFromFields(ui, cedula);
+    if (!payment)
         return;
-    }
-    if (blankOrZero(field(kTotalAbono)) || blankOrZero(field(kPrecioCompra))) {
-        ui.message(QStringLiteral("Error no deje Nimgum Dato en Blanco"));
-        return;
-    }
+    if (const std::optional<Refusal> refusal = writeCapitalPayment(*payment))
+        return show(ui, *refusal);
+    showCapitalPaymentSaved(ui, *payment);
+}
+
+// The amount, the contract as it stands and every text against its column. A refusal is shown as it comes; a
+// contract that is gone stops the payment with nothing to say.
+std::optional<PaymentsPage::CapitalPayment> PaymentsPage::capitalPaymentFromFields(
+    Interaction& ui, const QString& cedula)
+{
     FieldCheck check(m_db, ui);
-    const std::optional<qint32> paidOrNothing = check.amount(field(kTotalAbono), kTotalAbono);
-    if (!paidOrNothing)
-        return;
-    const qint32 paid = *paidOrNothing;
+    const std::optional<qint32> paid = check.amount(field(kTotalAbono), kTotalAbono);
+    if (!paid)
+        return std::nullopt;
     const int registro = readInteger(field(kRegistro));
     const std::optional<Contract> contract = Contract::find(m_db, registro);
     if (!contract)
-        return;
+        return std::nullopt;
     // What is owed now, not what was shown at the selection: an addition since then has raised it.
     const qint32 owed = contract->capital;
-    if (owed < paid) {
-        ui.message(QStringLiteral("El valor es mayor q la Deuda?"));
-        return;
+    if (owed < *paid) {
+        show(ui, { QStringLiteral("El valor es mayor q la Deuda?") });
+        return std::nullopt;
     }
 
-    const bool total = paid == owed;
-    const qint32 capital = checkedSub(owed, paid);
+    CapitalPayment payment;
+    payment.cedula = cedula;
+    payment.registro = registro;
+    payment.contract = *contract;
+    payment.paid = *paid;
+    payment.total = *paid == owed;
+    payment.capital = checkedSub(owed, *paid);
     // Overflows above 214 748 364 before anything is written.
-    const qint32 evaluo = total ? 0 : checkedDiv(checkedMul(capital, kRate), 100);
-    const qint32 prestamo = total ? 0 : checkedAdd(capital, evaluo);
-    const QString descripcion = stored(field(kDescripcionAbono));
+    payment.evaluo = payment.total ? 0 : checkedDiv(checkedMul(payment.capital, kRate), 100);
+    payment.prestamo = payment.total ? 0 : checkedAdd(payment.capital, payment.evaluo);
+    payment.descripcion = stored(field(kDescripcionAbono));
+    payment.today = m_session.date;
     if (!check.texts(QStringLiteral("ABONOS"),
             { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
                 { QStringLiteral("NOMBRE"), field(kCliente), kCliente, kCliente },
-                { QStringLiteral("DES"), descripcion, kDescripcionAbono, kDescripcionAbono } })
-        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcionAbono))
-        return;
+                { QStringLiteral("DES"), payment.descripcion, kDescripcionAbono, kDescripcionAbono } })
+        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), payment.descripcion, kDescripcionAbono))
+        return std::nullopt;
+    return payment;
+}
 
-    int idreg = 0;
+// The contract lowered (or redeemed), the payment and its posting, together; refused, with nothing written, when
+// the contract is no longer this client's.
+std::optional<Refusal> PaymentsPage::writeCapitalPayment(CapitalPayment& payment)
+{
     bool otherClient = false;
     runWithNumbers(m_db, [&] {
-        if (!contractOf(m_db, registro, cedula)) {
+        if (!Contracts::isClients(m_db, payment.registro, payment.cedula)) {
             otherClient = true;
             return;
         }
-        idreg = takeId(m_db, KeyColumn::AbonosIdReg);
+        payment.idreg = takeId(m_db, KeyColumn::AbonosIdReg);
         const int idabono = takeId(m_db, KeyColumn::AbonosIdAbono);
-        if (total) {
+        if (payment.total) {
             Query(m_db, kRedeem)
                 .bind(QStringLiteral("fechaactual"), m_clock.now())
-                .bind(QStringLiteral("registro"), registro)
+                .bind(QStringLiteral("registro"), payment.registro)
                 .exec();
         } else {
             Query(m_db, kLowerCapital)
-                .bind(QStringLiteral("capital"), capital)
-                .bind(QStringLiteral("evaluo"), evaluo)
-                .bind(QStringLiteral("prestamo"), prestamo)
-                .bind(QStringLiteral("registro"), registro)
+                .bind(QStringLiteral("capital"), payment.capital)
+                .bind(QStringLiteral("evaluo"), payment.evaluo)
+                .bind(QStringLiteral("prestamo"), payment.prestamo)
+                .bind(QStringLiteral("registro"), payment.registro)
                 .exec();
         }
+        const QDate today = payment.today;
         Query(m_db, kInsertCapital)
             .bind(QStringLiteral("idabono"), idabono)
-            .bind(QStringLiteral("idreg"), idreg)
-            .bind(QStringLiteral("reg"), registro)
-            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("idreg"), payment.idreg)
+            .bind(QStringLiteral("reg"), payment.registro)
+            .bind(QStringLiteral("cedula"), payment.cedula)
             .bind(QStringLiteral("nombre"), stored(field(kCliente)))
-            .bind(QStringLiteral("capital"), paid)
-            .bind(QStringLiteral("ingreso"), paid)
-            .bind(QStringLiteral("saldo"), capital)
-            .bind(QStringLiteral("des"), total ? QVariant(QMetaType::fromType<QString>()) : QVariant(descripcion))
+            .bind(QStringLiteral("capital"), payment.paid)
+            .bind(QStringLiteral("ingreso"), payment.paid)
+            .bind(QStringLiteral("saldo"), payment.capital)
+            .bind(QStringLiteral("des"),
+                payment.total ? QVariant(QMetaType::fromType<QString>()) : QVariant(payment.descripcion))
             .bind(QStringLiteral("fecha"), today)
             .bind(QStringLiteral("fechad"), today)
             .bind(QStringLiteral("mes"), today.month())
             .bind(QStringLiteral("ano"), today.year())
             .exec();
-        Ledger::postCapitalPayment(m_db, today, idreg, descripcion, paid);
+        Ledger::postCapitalPayment(m_db, today, payment.idreg, payment.descripcion, payment.paid);
     });
-    if (otherClient) {
-        ui.message(kOtroCliente.arg(registro).arg(cedula));
-        ui.focus(ClientPanel::kIdentificacion);
-        return;
-    }
-    m_session.rememberSaved(RecordKind::CapitalPayment, idreg,
-        { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("CAPITAL"), contract->capital },
-            { QStringLiteral("EVALUO"), contract->evaluo }, { QStringLiteral("PRESTAMO"), contract->prestamo },
-            { QStringLiteral("PAGO"), contract->pago }, { QStringLiteral("FECHAACTUAL"), contract->fechaactual } });
+    if (otherClient)
+        return Refusal { kOtroCliente.arg(payment.registro).arg(payment.cedula), ClientPanel::kIdentificacion };
+    return std::nullopt;
+}
 
-    listPayments(registro);
-    listOpenContracts(cedula);
+void PaymentsPage::showCapitalPaymentSaved(Interaction& ui, const CapitalPayment& payment)
+{
+    const Contract& contract = payment.contract;
+    m_session.rememberSaved(RecordKind::CapitalPayment, payment.idreg,
+        { { QStringLiteral("REGISTRO"), payment.registro }, { QStringLiteral("CAPITAL"), contract.capital },
+            { QStringLiteral("EVALUO"), contract.evaluo }, { QStringLiteral("PRESTAMO"), contract.prestamo },
+            { QStringLiteral("PAGO"), contract.pago }, { QStringLiteral("FECHAACTUAL"), contract.fechaactual } });
+
+    listPayments(payment.registro);
+    listOpenContracts(payment.cedula);
     ui.message(kSaved);
     setField(kTotal, QStringLiteral("0"));
     setField(kProrroga, QString());
     setField(kTotalAbono, QStringLiteral("0"));
     setField(kPrecioCompra, QString());
     setField(kFechaInicio, QString());
-    if (!total)
+    if (!payment.total)
         setField(kDescripcionAbono, QString());
     refreshSiguiente();
-    refreshIntakeList(cedula);
+    refreshIntakeList(payment.cedula);
     m_session.swretro = true;
     m_session.swretro1 = true;
 }
@@ -493,7 +524,7 @@ void PaymentsPage::EliminarPago(Interaction& ui)
     {
         Transaction tx(m_db);
         const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion);
-        if (!contractOf(m_db, registro, panelCedula)) {
+        if (!Contracts::isClients(m_db, registro, panelCedula)) {
             ui.message(kOtroCliente.arg(registro).arg(panelCedula));
             ui.focus(ClientPanel::kIdentificacion);
             return;

@@ -8,6 +8,7 @@ class Session;
 class Settings;
 struct PageContext;
 class ClientPanel;
+struct Refusal;
 
 // The page "Pago Mensual  de Prorroga/Capital": extension payments that move the grace date, capital payments that
 // lower the price or redeem the contract, their undo and the day's payments.
@@ -83,6 +84,11 @@ Q_SIGNALS:
 
 private:
     struct Contract;
+    struct CapitalPayment;
+
+    std::optional<CapitalPayment> capitalPaymentFromFields(Interaction& ui, const QString& cedula);
+    std::optional<Refusal> writeCapitalPayment(CapitalPayment& payment);
+    void showCapitalPaymentSaved(Interaction& ui, const CapitalPayment& payment);
 
     void clearSelection();
     void listOpenContracts(const QString& cedula);

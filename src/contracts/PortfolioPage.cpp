@@ -8,11 +8,14 @@
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ContractList.h"
+#include "contracts/Contracts.h"
 #include "contracts/ListRows.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "db/Rows.h"
+#include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "reports/PortfolioDocuments.h"
 
@@ -30,32 +33,12 @@ const ContractQuery kEveryRow { {}, {}, ContractQuery::Order::Stored };
 const QString kByCedula = QStringLiteral("cedula STARTING WITH :prefix");
 const QString kByCliente = QStringLiteral("cliente STARTING WITH :prefix");
 const QString kPicture = QStringLiteral("SELECT FIRST 1 FOTO FROM cartera WHERE id = :id");
-// A move acts on the row shown, by its own key: two rows may carry the same contract number.
-const QString kRowPicture = QStringLiteral("SELECT FOTO, IDREG FROM cartera WHERE id = :id");
 
 const QString kSetCategory = QStringLiteral("UPDATE cartera SET CATEGORIA = :valor WHERE id = :id");
 const QString kSetSubcategory = QStringLiteral("UPDATE cartera SET TIPO = :valor WHERE id = :id");
 
-const QString kInsertArticle = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, IDREG, REGISTRO, CEDULAPRO, DETALLE, VALOR, MES1, VENTA, CANTIDAD, FECHA, N, "
-    "EXPORTAR, TIPO2, SUBCATEGORIA, FOTO) "
-    "VALUES (:id, :id, :registro, :cedulapro, :detalle, :valor, :mes1, :venta, 1, :fecha, '1', 'Y', :tipo2, "
-    ":subcategoria, :foto)");
-const QString kContractExists = QStringLiteral("SELECT 1 FROM retroventa WHERE registro = :registro");
-const QString kInsertContract = QStringLiteral(
-    "INSERT INTO RETROVENTA (REGISTRO, CEDULA, NOMBRES, DESCRIPCION, DES, CAPITAL, CAP, PAGO, EVALUO, PRESTAMO, "
-    "FECHAI, FECHA, FECHAGRACIA, MES, ANO, TIPO, CATEGORIA, FOTO, ACTIVO) "
-    "VALUES (:registro, :cedula, :nombres, :descripcion, :descripcion, :capital, :capital, 'n', :evaluo, :prestamo, "
-    ":fechai, :fechai, :fechagracia, :mes, :ano, :tipo, :categoria, :foto, TRUE)");
-const QString kDeleteRow = QStringLiteral("delete from cartera where id = :id");
-
 const QString kDigiteVenta = QStringLiteral("Digite El Valor/Venta  Del Articulo");
 const QString kNoLongerThere = QStringLiteral("El articulo ya no esta en cartera.");
-
-QVariant pictureOrNull(const QVariant& value)
-{
-    return value.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(value.toByteArray());
-}
 
 // A panel amount as the row had it: empty stays NULL; anything else must be a whole amount, not negative.
 std::optional<QVariant> amountOrNull(FieldCheck& check, const QString& text, const QString& label)
@@ -66,23 +49,6 @@ std::optional<QVariant> amountOrNull(FieldCheck& check, const QString& text, con
     if (!amount)
         return std::nullopt;
     return QVariant(*amount);
-}
-
-// The portfolio row a move takes, read again inside the move's transaction; nothing when another move has
-// taken it since it was chosen.
-struct ChosenRow
-{
-    QVariant foto;
-    qint32 idreg = 0;
-};
-
-std::optional<ChosenRow> rereadChosenRow(Database& db, const QVariant& id)
-{
-    Query row(db, kRowPicture);
-    row.bind(QStringLiteral("id"), id).exec();
-    if (!row.next())
-        return std::nullopt;
-    return ChosenRow { row.value(0), toInt32(row.value(1)) };
 }
 
 } // namespace
@@ -237,32 +203,14 @@ void PortfolioPage::ExportarCarteraAVentas(Interaction& ui)
         return;
     const QDate fecha = m_session.date;
 
-    // The article enters the sales inventory and leaves the portfolio together, or neither happens.
-    const QVariant rowId = m_shownId;
-    bool gone = rowId.isNull();
-    if (!gone) {
-        runWithNumbers(m_db, [&] {
-            const std::optional<ChosenRow> row = rereadChosenRow(m_db, rowId);
-            gone = !row;
-            if (gone)
-                return;
-            const qint32 registro = row->idreg;
-            Query insert(m_db, kInsertArticle);
-            insert.bind(QStringLiteral("id"), takeId(m_db, KeyColumn::ComdirectaId))
-                .bind(QStringLiteral("registro"), registro)
-                .bind(QStringLiteral("cedulapro"), field(kIdentificacion))
-                .bind(QStringLiteral("detalle"), field(kDescripcion))
-                .bind(QStringLiteral("valor"), *capital)
-                .bind(QStringLiteral("mes1"), *capital)
-                .bind(QStringLiteral("venta"), *venta)
-                .bind(QStringLiteral("fecha"), fecha)
-                .bind(QStringLiteral("tipo2"), field(kCategoria))
-                .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-                .bind(QStringLiteral("foto"), pictureOrNull(row->foto))
-                .exec();
-            Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
-        });
-    }
+    // The article enters the sales inventory and leaves the portfolio together, or neither happens. A move acts on
+    // the row shown, by its own key: two rows may carry the same contract number.
+    const bool gone = !Contracts::movePortfolioRow(m_db, m_shownId, [&](const PortfolioRow& row) {
+        Articles::insert(m_db,
+            Contracts::exportedArticle({ takeId(m_db, KeyColumn::ComdirectaId), row.idreg, field(kIdentificacion),
+                                           field(kDescripcion), *capital, *venta, fecha, field(kSubcategoria) },
+                field(kCategoria), row.foto));
+    });
     if (gone) {
         ui.message(kNoLongerThere);
         return;
@@ -302,41 +250,29 @@ void PortfolioPage::DevolverCarteraARetroventa(Interaction& ui)
         = [&fechai](int value) { return fechai.isValid() ? QVariant(value) : QVariant(QMetaType::fromType<int>()); };
 
     // The contract is back and the portfolio row gone together, or neither.
-    const QVariant rowId = m_shownId;
-    bool gone = rowId.isNull();
-    if (!gone) {
-        runWithNumbers(m_db, [&] {
-            const std::optional<ChosenRow> row = rereadChosenRow(m_db, rowId);
-            gone = !row;
-            if (gone)
-                return;
-            qint32 registro = row->idreg;
-            // The contract keeps its number unless another contract has taken it meanwhile.
-            {
-                Query taken(m_db, kContractExists);
-                taken.bind(QStringLiteral("registro"), registro).exec();
-                if (taken.next())
-                    registro = takeId(m_db, KeyColumn::RetroventaRegistro);
-            }
-            Query insert(m_db, kInsertContract);
-            insert.bind(QStringLiteral("registro"), registro)
-                .bind(QStringLiteral("cedula"), field(kIdentificacion))
-                .bind(QStringLiteral("nombres"), field(kCliente))
-                .bind(QStringLiteral("descripcion"), field(kDescripcion))
-                .bind(QStringLiteral("capital"), *capital)
-                .bind(QStringLiteral("evaluo"), *evaluo)
-                .bind(QStringLiteral("prestamo"), *prestamo)
-                .bind(QStringLiteral("fechai"), dateOrNull(fechai))
-                .bind(QStringLiteral("fechagracia"), fechaGracia)
-                .bind(QStringLiteral("mes"), numberOrNull(fechai.month()))
-                .bind(QStringLiteral("ano"), numberOrNull(fechai.year()))
-                .bind(QStringLiteral("tipo"), field(kSubcategoria))
-                .bind(QStringLiteral("categoria"), field(kCategoria))
-                .bind(QStringLiteral("foto"), pictureOrNull(row->foto))
-                .exec();
-            Query(m_db, kDeleteRow).bind(QStringLiteral("id"), rowId).exec();
-        });
-    }
+    const bool gone = !Contracts::movePortfolioRow(m_db, m_shownId, [&](const PortfolioRow& row) {
+        ContractRow contract;
+        // The contract keeps its number unless another contract has taken it meanwhile.
+        contract.registro
+            = Contracts::exists(m_db, row.idreg) ? takeId(m_db, KeyColumn::RetroventaRegistro) : row.idreg;
+        contract.cedula = field(kIdentificacion);
+        contract.nombres = field(kCliente);
+        contract.descripcion = field(kDescripcion);
+        contract.des = field(kDescripcion);
+        contract.capital = *capital;
+        contract.cap = *capital;
+        contract.evaluo = *evaluo;
+        contract.prestamo = *prestamo;
+        contract.fechai = dateOrNull(fechai);
+        contract.fecha = dateOrNull(fechai);
+        contract.fechagracia = fechaGracia;
+        contract.mes = numberOrNull(fechai.month());
+        contract.ano = numberOrNull(fechai.year());
+        contract.tipo = field(kSubcategoria);
+        contract.categoria = field(kCategoria);
+        contract.foto = pictureOrNull(row.foto);
+        Contracts::insert(m_db, contract);
+    });
     if (gone) {
         ui.message(kNoLongerThere);
         return;

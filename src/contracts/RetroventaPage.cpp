@@ -8,6 +8,7 @@
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
+#include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
@@ -25,7 +26,6 @@ const QString kOpenContracts
 const QString kContractsAfterDelete
     = QStringLiteral("SELECT REGISTRO, CEDULA, DESCRIPCION, CAPITAL, EVALUO, PRESTAMO, FECHAF FROM retroventa "
                      "WHERE pago is null or pago <> 's' AND cedula = :cedula ORDER BY REGISTRO");
-const QString kDeleteContract = QStringLiteral("delete from retroventa where registro = :registro");
 
 } // namespace
 
@@ -74,7 +74,7 @@ void RetroventaPage::EliminarRetroventa(Interaction& ui)
     const qint32 m = checkedSub(readInteger(field(kRegistro)), 1);
     {
         Transaction tx(m_db);
-        Query(m_db, kDeleteContract).bind(QStringLiteral("registro"), m).exec();
+        Contracts::remove(m_db, m);
         Ledger::reverseContractIntake(m_db, m);
         tx.commit();
     }

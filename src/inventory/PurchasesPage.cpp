@@ -4,9 +4,11 @@
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
 #include "base/Pictures.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "db/Database.h"
@@ -14,6 +16,7 @@
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "ledger/Ledger.h"
 #include "reports/AuxRow.h"
@@ -26,19 +29,12 @@ const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres
 const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
 const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
 const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
-const QString kNumberTaken = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
-const QString kArticleExists = QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA WHERE ID = :nombre");
-const QString kInsertArticle = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, IDREG, CEDULAPRO, DETALLE, CANTIDAD, TIPO, TIPO2, SUBCATEGORIA, FECHA, MES1, VALOR, "
-    "VENTA, ANO, MES, ACTIVO, BARRA, FOTO) VALUES (:id, :idreg, :cedulapro, :detalle, :cantidad, :tipo, :tipo2, "
-    ":subcategoria, :fecha, :mes1, :valor, :venta, :ano, :mes, '1', :barra, :foto)");
 const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :CantidadComprada,     "
                                         "MES1 = :PrecioCompra,     VENTA = :Venta,     FECHA = :FECHA WHERE ID = "
                                         ":IDArticulo");
 // VALOR = MES1 × CANTIDAD, for the article just written only: the other rows did not change.
 const QString kRecalcularArticulo = QStringLiteral(
     "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
-const QString kDeleteArticle = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
 
 const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
 
@@ -65,21 +61,131 @@ const EditableColumn* editableColumn(const QString& name)
     return nullptr;
 }
 
-bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
-
-bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
+// The supplier chosen and still there, and the three amounts filled in.
+std::optional<Refusal> checkPurchase(const PurchasesPage& page, Database& db)
 {
-    Query query(db, sql);
-    query.bind(name, value).exec();
-    return query.next();
+    const int supplierRow = page.selectedRow(PurchasesPage::kProveedores);
+    if (supplierRow < 0)
+        return Refusal { QStringLiteral("Debe seleccionar un proveedor."), PurchasesPage::kProveedor };
+    const QString supplierName
+        = toText(page.list(PurchasesPage::kProveedores).value(supplierRow, QStringLiteral("NOMBRES")));
+    Query count(db, kSupplierExists);
+    count.bind(QStringLiteral("NOMBRE"), supplierName).exec();
+    if (!count.next() || count.value(0).toInt() == 0)
+        return Refusal { QStringLiteral("El proveedor seleccionado no existe en la base de datos."),
+            PurchasesPage::kProveedor };
+    if (blankOrZero(page.field(PurchasesPage::kValorCompra)))
+        return Refusal { QStringLiteral("Debe digitar El Valor de La compra"), PurchasesPage::kValorCompra };
+    if (blankOrZero(page.field(PurchasesPage::kValorVenta)))
+        return Refusal { QStringLiteral("Error Valor Venta en cero "), PurchasesPage::kValorVenta };
+    if (blankOrZero(page.field(PurchasesPage::kCantidad)))
+        return Refusal { QStringLiteral("Error Cantidad en cero "), PurchasesPage::kCantidad };
+    return std::nullopt;
 }
 
-int rowWithId(const RowSet& rows, int id)
+// A purchase's figures as the fields give them.
+struct Purchase
 {
-    for (int row = 0; row < rows.size(); ++row)
-        if (rows.value(row, QStringLiteral("ID")).toInt() == id)
-            return row;
-    return -1;
+    int supplierId = 0;
+    qint32 venta = 0;
+    qint32 unitCost = 0;
+    qint32 quantity = 0;
+    qint32 total = 0;
+};
+
+std::optional<Purchase> purchaseFromFields(const PurchasesPage& page, FieldCheck& check)
+{
+    // The purchase value field is only checked: the stored total is what the units cost.
+    if (!check.amount(page.field(PurchasesPage::kValorCompra), PurchasesPage::kValorCompra))
+        return std::nullopt;
+    const std::optional<qint32> venta
+        = check.amount(page.field(PurchasesPage::kValorVenta), PurchasesPage::kValorVenta);
+    if (!venta)
+        return std::nullopt;
+    const std::optional<qint32> unitCost
+        = check.amount(page.field(PurchasesPage::kValorUnitario), PurchasesPage::kValorUnitario, {}, 0);
+    if (!unitCost)
+        return std::nullopt;
+    const std::optional<qint32> quantity
+        = check.integer(page.field(PurchasesPage::kCantidad), PurchasesPage::kCantidad, {}, 1);
+    if (!quantity)
+        return std::nullopt;
+    const int supplierRow = page.selectedRow(PurchasesPage::kProveedores);
+    const int supplierId = page.list(PurchasesPage::kProveedores).value(supplierRow, QStringLiteral("ID")).toInt();
+    return Purchase { supplierId, *venta, *unitCost, *quantity, checkedMul(*quantity, *unitCost) };
+}
+
+// More units of an article already on sale, at the new cost and price. No new row, no posting. False when the
+// article is gone.
+bool restock(Database& db, int articleId, const Purchase& purchase, const QDate& today)
+{
+    Transaction tx(db);
+    if (!Articles::exists(db, articleId))
+        return false;
+    Query(db, kRestock)
+        .bind(QStringLiteral("CantidadComprada"), purchase.quantity)
+        .bind(QStringLiteral("PrecioCompra"), purchase.unitCost)
+        .bind(QStringLiteral("Venta"), purchase.venta)
+        .bind(QStringLiteral("FECHA"), today)
+        .bind(QStringLiteral("IDArticulo"), articleId)
+        .exec();
+    Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
+    tx.commit();
+    return true;
+}
+
+bool checkArticleTexts(const PurchasesPage& page, FieldCheck& check)
+{
+    const QString descripcion = page.field(PurchasesPage::kDescripcion);
+    return check.texts(QStringLiteral("COMDIRECTA"),
+               { { QStringLiteral("DETALLE"), descripcion, PurchasesPage::kDescripcion, PurchasesPage::kDescripcion },
+                   { QStringLiteral("TIPO"), page.field(PurchasesPage::kTipo), PurchasesPage::kTipo,
+                       PurchasesPage::kTipo },
+                   { QStringLiteral("TIPO2"), page.field(PurchasesPage::kCategoria), PurchasesPage::kCategoria,
+                       PurchasesPage::kCategoria },
+                   { QStringLiteral("SUBCATEGORIA"), page.field(PurchasesPage::kSubcategoria),
+                       PurchasesPage::kSubcategoria, PurchasesPage::kSubcategoria },
+                   { QStringLiteral("BARRA"), page.field(PurchasesPage::kCodigoBarra), PurchasesPage::kCodigoBarra,
+                       PurchasesPage::kCodigoBarra } })
+        && check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, PurchasesPage::kDescripcion);
+}
+
+// The new article's row; its number is taken when it is written.
+ArticleRow purchasedArticle(const PurchasesPage& page, const Purchase& purchase, const QDate& fecha)
+{
+    const QByteArray photo = page.picture(PurchasesPage::kFoto);
+    ArticleRow article;
+    article.cedulapro = QString::number(purchase.supplierId);
+    article.detalle = page.field(PurchasesPage::kDescripcion);
+    article.cantidad = purchase.quantity;
+    article.tipo = page.field(PurchasesPage::kTipo);
+    article.tipo2 = page.field(PurchasesPage::kCategoria);
+    article.subcategoria = page.field(PurchasesPage::kSubcategoria);
+    article.fecha = fecha;
+    article.mes1 = purchase.unitCost;
+    article.valor = purchase.total;
+    article.venta = purchase.venta;
+    article.ano = fecha.year();
+    article.mes = fecha.month();
+    article.activo = QStringLiteral("1");
+    article.barra = page.field(PurchasesPage::kCodigoBarra);
+    article.foto = photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo);
+    return article;
+}
+
+// The purchase takes the next free article number when it is saved: the one shown, unless another terminal has
+// saved one since. A number that an older row still refers to is never taken.
+int writePurchase(Database& db, const Purchase& purchase, ArticleRow article)
+{
+    int numero = 0;
+    runWithNumbers(db, [&] {
+        numero = takeId(db, KeyColumn::ComdirectaId);
+        article.id = numero;
+        article.idreg = numero;
+        Articles::insert(db, article);
+        Ledger::postPurchase(db, article.fecha->toDate(), numero, article.detalle->toString(), purchase.total);
+    });
+    return numero;
 }
 
 } // namespace
@@ -315,128 +421,31 @@ void PurchasesPage::CrearProveedor(Interaction& ui)
 
 void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
 {
-    const QDate fecha = m_session.date;
-
-    const int supplierRow = selectedRow(kProveedores);
-    if (supplierRow < 0) {
-        ui.message(QStringLiteral("Debe seleccionar un proveedor."));
-        ui.focus(kProveedor);
-        return;
-    }
-    const RowSet suppliers = list(kProveedores);
-    const QString supplierName = toText(suppliers.value(supplierRow, QStringLiteral("NOMBRES")));
-    const int supplierId = suppliers.value(supplierRow, QStringLiteral("ID")).toInt();
-    {
-        Query count(m_db, kSupplierExists);
-        count.bind(QStringLiteral("NOMBRE"), supplierName).exec();
-        if (!count.next() || count.value(0).toInt() == 0) {
-            ui.message(QStringLiteral("El proveedor seleccionado no existe en la base de datos."));
-            ui.focus(kProveedor);
-            return;
-        }
-    }
-    if (blankOrZero(field(kValorCompra))) {
-        ui.message(QStringLiteral("Debe digitar El Valor de La compra"));
-        ui.focus(kValorCompra);
-        return;
-    }
-    if (blankOrZero(field(kValorVenta))) {
-        ui.message(QStringLiteral("Error Valor Venta en cero "));
-        ui.focus(kValorVenta);
-        return;
-    }
-    if (blankOrZero(field(kCantidad))) {
-        ui.message(QStringLiteral("Error Cantidad en cero "));
-        ui.focus(kCantidad);
-        return;
-    }
-
-    // The purchase value field is only checked: the stored total is what the units cost.
+    if (const std::optional<Refusal> refusal = checkPurchase(*this, m_db))
+        return show(ui, *refusal);
     FieldCheck check(m_db, ui);
-    if (!check.amount(field(kValorCompra), kValorCompra))
+    const std::optional<Purchase> purchase = purchaseFromFields(*this, check);
+    if (!purchase)
         return;
-    const std::optional<qint32> ventaOrNothing = check.amount(field(kValorVenta), kValorVenta);
-    if (!ventaOrNothing)
-        return;
-    const std::optional<qint32> unitCostOrNothing = check.amount(field(kValorUnitario), kValorUnitario, {}, 0);
-    if (!unitCostOrNothing)
-        return;
-    const std::optional<qint32> quantityOrNothing = check.integer(field(kCantidad), kCantidad, {}, 1);
-    if (!quantityOrNothing)
-        return;
-    const qint32 venta = *ventaOrNothing;
-    const qint32 unitCost = *unitCostOrNothing;
-    const qint32 quantity = *quantityOrNothing;
-    const qint32 total = checkedMul(quantity, unitCost);
-
     if (field(kIdCompra) != kIdCompra) {
-        // Restock: more units of an article already on sale, at the new cost and price. No new row, no posting.
-        const int articleId = readInteger(field(kIdCompra));
-        Transaction tx(m_db);
-        {
-            Query count(m_db, kArticleExists);
-            count.bind(QStringLiteral("nombre"), articleId).exec();
-            if (!count.next() || count.value(0).toInt() == 0)
-                return;
+        if (restock(m_db, readInteger(field(kIdCompra)), *purchase, m_clock.today())) {
+            setField(kIdCompra, kIdCompra);
+            refreshList();
+            inventoryChanged();
         }
-        Query(m_db, kRestock)
-            .bind(QStringLiteral("CantidadComprada"), quantity)
-            .bind(QStringLiteral("PrecioCompra"), unitCost)
-            .bind(QStringLiteral("Venta"), venta)
-            .bind(QStringLiteral("FECHA"), m_clock.today())
-            .bind(QStringLiteral("IDArticulo"), articleId)
-            .exec();
-        Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
-        tx.commit();
-        setField(kIdCompra, kIdCompra);
-        refreshList();
-        inventoryChanged();
         return;
     }
-
-    if (field(kCategoria).isEmpty()) {
-        ui.error(QStringLiteral("Por favor, selecciona una categoría."));
+    if (field(kCategoria).isEmpty())
+        return show(ui, { QStringLiteral("Por favor, selecciona una categoría."), {}, Refusal::Kind::Error });
+    if (!checkArticleTexts(*this, check))
         return;
-    }
+    const int numero = writePurchase(m_db, *purchase, purchasedArticle(*this, *purchase, m_session.date));
+    showPurchaseSaved(numero);
+}
 
-    const QString descripcion = field(kDescripcion);
-    if (!check.texts(QStringLiteral("COMDIRECTA"),
-            { { QStringLiteral("DETALLE"), descripcion, kDescripcion, kDescripcion },
-                { QStringLiteral("TIPO"), field(kTipo), kTipo, kTipo },
-                { QStringLiteral("TIPO2"), field(kCategoria), kCategoria, kCategoria },
-                { QStringLiteral("SUBCATEGORIA"), field(kSubcategoria), kSubcategoria, kSubcategoria },
-                { QStringLiteral("BARRA"), field(kCodigoBarra), kCodigoBarra, kCodigoBarra } })
-        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, kDescripcion))
-        return;
-    const QByteArray photo = picture(kFoto);
-    // The purchase takes the next free article number when it is saved: the one shown, unless another terminal
-    // has saved one since. A number that an older row still refers to is never taken.
-    int numero = 0;
-    runWithNumbers(m_db, [&] {
-        numero = takeId(m_db, KeyColumn::ComdirectaId);
-        Query(m_db, kInsertArticle)
-            .bind(QStringLiteral("id"), numero)
-            .bind(QStringLiteral("idreg"), numero)
-            .bind(QStringLiteral("cedulapro"), QString::number(supplierId))
-            .bind(QStringLiteral("detalle"), descripcion)
-            .bind(QStringLiteral("cantidad"), quantity)
-            .bind(QStringLiteral("tipo"), field(kTipo))
-            .bind(QStringLiteral("tipo2"), field(kCategoria))
-            .bind(QStringLiteral("subcategoria"), field(kSubcategoria))
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("mes1"), unitCost)
-            .bind(QStringLiteral("valor"), total)
-            .bind(QStringLiteral("venta"), venta)
-            .bind(QStringLiteral("ano"), fecha.year())
-            .bind(QStringLiteral("mes"), fecha.month())
-            .bind(QStringLiteral("barra"), field(kCodigoBarra))
-            .bind(
-                QStringLiteral("foto"), photo.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(photo))
-            .exec();
-        Ledger::postPurchase(m_db, fecha, numero, descripcion, total);
-    });
+void PurchasesPage::showPurchaseSaved(int numero)
+{
     m_session.rememberSaved(RecordKind::Purchase, numero);
-
     inventoryChanged();
     refreshList();
     setPicture(kFoto, QByteArray());
@@ -457,7 +466,7 @@ void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
         return;
-    if (!exists(m_db, kNumberTaken, QStringLiteral("id"), saved.id)) {
+    if (!Articles::exists(m_db, saved.id)) {
         m_session.forgetSaved();
         m_session.regventa = 0;
         ui.message(kNadaQueEliminar);
@@ -466,7 +475,7 @@ void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
     {
         Transaction tx(m_db);
         Ledger::reversePurchase(m_db, saved.id);
-        Query(m_db, kDeleteArticle).bind(QStringLiteral("id"), saved.id).exec();
+        Articles::remove(m_db, saved.id);
         tx.commit();
     }
     m_session.forgetSaved();
@@ -489,9 +498,9 @@ void PurchasesPage::eliminarDelNavegador(Interaction& ui)
     {
         Transaction tx(m_db);
         // A row already gone from the inventory takes nothing from the ledger.
-        if (exists(m_db, kNumberTaken, QStringLiteral("id"), id)) {
+        if (Articles::exists(m_db, id)) {
             Ledger::reversePurchase(m_db, id);
-            Query(m_db, kDeleteArticle).bind(QStringLiteral("id"), id).exec();
+            Articles::remove(m_db, id);
         }
         tx.commit();
     }

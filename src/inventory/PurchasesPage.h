@@ -112,6 +112,7 @@ Q_SIGNALS:
     void inventoryWritten();
 
 private:
+    void showPurchaseSaved(int numero);
     void refreshSiguiente();
     void fillSuppliers();
     void fillAllCategories();

@@ -4,8 +4,10 @@
 #include "access/RolePolicy.h"
 #include "base/Clock.h"
 #include "base/DateText.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
+#include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
 #include "contracts/ClientPanel.h"
@@ -15,6 +17,7 @@
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "inventory/Articles.h"
 #include "inventory/PickLists.h"
 #include "ledger/Ledger.h"
 #include "reports/AuxRow.h"
@@ -33,9 +36,6 @@ const QString kByDetalle = QStringLiteral("DETALLE STARTING WITH :p");
 // The stock comes with it, for the check that it is not sold out.
 const QString kByBarcode = QStringLiteral("SELECT FIRST 1 id,detalle,venta,valor,mes1,cantidad FROM comdirecta "
                                           "WHERE BARRA = :CodigoBarras ORDER BY CANTIDAD DESC NULLS LAST, ID DESC");
-const QString kStock = QStringLiteral("SELECT cantidad FROM comdirecta WHERE ID = :IDArticulo");
-const QString kDescontar
-    = QStringLiteral("UPDATE comdirecta SET cantidad = cantidad - :Cantidad WHERE ID = :ID_PRODUCTO");
 const QString kInsertSale
     = QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, MES, "
                      "ANO, CEDULA) VALUES (:idreg, :ref, :des, :cantidad, :venta, :total, :cap, :capital, :fecha, "
@@ -44,17 +44,10 @@ const QString kRecalcularArticulo = QStringLiteral(
     "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 const QString kRecalcularValores
     = QStringLiteral("UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
-const QString kSoldOut = QStringLiteral("SELECT CANTIDAD, FECHA FROM COMDIRECTA WHERE ID = :id");
-const QString kSetAside = QStringLiteral("UPDATE COMDIRECTA SET SEPARE = 1 WHERE ID = :id");
-const QString kDeleteArticle = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
 const QString kLastSale
     = QStringLiteral("SELECT FIRST 1 IDREG, REF, DES, CANTIDAD, VENTA, CAP, FECHA, MES, ANO, CEDULA, "
                      "PRECIO FROM VENTASDIRECTAS ORDER BY IDREG DESC");
-const QString kArticleOfSale = QStringLiteral("SELECT ID, CANTIDAD FROM COMDIRECTA WHERE ID = :IDREG");
 const QString kGiveBack = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :INC WHERE ID = :ID");
-const QString kRecreate = QStringLiteral(
-    "INSERT INTO COMDIRECTA (ID, CEDULAPRO, DETALLE, TIPO, FECHA, VALOR, VENTA, MES, ANO, mes1,IDREG,CANTIDAD) VALUES "
-    "(:ID, :CEDULAPRO, :DETALLE, :TIPO, :FECHA, :VALOR, :VENTA, :MES, :ANO, :mes1,:IDREG,:CANTIDAD)");
 const QString kDeleteSale = QStringLiteral("DELETE FROM VENTASDIRECTAS WHERE IDREG = :IDREG");
 const QString kArticleForAddition = QStringLiteral("SELECT IDREG, DETALLE FROM COMDIRECTA WHERE ID = :id");
 const QString kAddCost = QStringLiteral(
@@ -96,30 +89,6 @@ const EditableColumn* editableColumn(const QString& name)
     return nullptr;
 }
 
-bool blankOrZero(const QString& text) { return text.isEmpty() || text == QLatin1String("0"); }
-
-std::optional<qint32> integerOrNothing(const QString& text)
-{
-    bool ok = false;
-    const qint32 value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<qint32>(value) : std::nullopt;
-}
-
-bool exists(Database& db, const QString& sql, const QString& name, const QVariant& value)
-{
-    Query query(db, sql);
-    query.bind(name, value).exec();
-    return query.next();
-}
-
-int rowWithId(const RowSet& rows, int id)
-{
-    for (int row = 0; row < rows.size(); ++row)
-        if (rows.value(row, QStringLiteral("ID")).toInt() == id)
-            return row;
-    return -1;
-}
-
 // What the last counter sale wrote, for its reversal.
 struct Sale
 {
@@ -135,6 +104,107 @@ struct Sale
     QString cedula;
     qint32 precio = 0;
 };
+
+// A counter sale as the fields give it, checked and converted; its amounts once the article is known.
+struct CounterSale
+{
+    QString cedula;
+    int articleId = 0;
+    QString descripcion;
+    qint32 quantity = 0;
+    qint32 price = 0;
+    QDate fecha;
+    qint32 total = 0;
+    qint32 unitCost = 0;
+    qint32 profit = 0;
+};
+
+// The quantity and price as numbers, then every text against its column. A refusal is shown as it comes.
+std::optional<CounterSale> counterSaleFromFields(
+    const SalesPage& page, Database& db, Interaction& ui, const QString& cedula, const QDate& fecha)
+{
+    // A sale of no units, or of minus some, would put stock back and post negative amounts.
+    const std::optional<qint32> quantity = integerOrNothing(page.field(SalesPage::kCantidad));
+    if (!quantity || *quantity < 1) {
+        show(ui, { QStringLiteral("Cantidad no válida"), SalesPage::kCantidad });
+        return std::nullopt;
+    }
+    QString priceText = page.field(SalesPage::kPrecio);
+    priceText.remove(QLatin1Char('.'));
+    const std::optional<qint32> price = integerOrNothing(priceText);
+    if (!price) {
+        show(ui, { QStringLiteral("Precio no válido"), SalesPage::kPrecio });
+        return std::nullopt;
+    }
+    const QString descripcion = page.field(SalesPage::kArticulo);
+    FieldCheck check(db, ui);
+    if (!check.amount(page.field(SalesPage::kPrecio), SalesPage::kPrecio, {}, 0)
+        || !check.texts(QStringLiteral("VENTASDIRECTAS"),
+            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
+                { QStringLiteral("DES"), descripcion, SalesPage::kArticulo, SalesPage::kArticulo } })
+        || !check.text(
+            QStringLiteral("BALANCE"), QStringLiteral("REF"), descripcion, SalesPage::kArticulo, SalesPage::kArticulo))
+        return std::nullopt;
+    CounterSale sale;
+    sale.cedula = cedula;
+    sale.articleId = integerOrNothing(page.field(SalesPage::kRegistro)).value_or(0);
+    sale.descripcion = descripcion;
+    sale.quantity = *quantity;
+    sale.price = *price;
+    sale.fecha = fecha;
+    return sale;
+}
+
+// The article must be there with the units asked for. Its amounts are worked out in between: a cost that is no
+// number, or a total out of range, stops the sale there.
+std::optional<Refusal> checkStock(Database& db, CounterSale& sale, const QString& costText)
+{
+    const std::optional<ArticleStock> available = Articles::stock(db, sale.articleId);
+    if (!available)
+        return Refusal { QStringLiteral("No esta Registrado") };
+    sale.total = checkedMul(sale.quantity, sale.price);
+    sale.unitCost = readAmount(costText);
+    sale.profit = checkedSub(sale.total, checkedMul(sale.unitCost, sale.quantity));
+    if (available->cantidad < sale.quantity)
+        return Refusal { QStringLiteral("No hay suficiente stock para el artículo \"") + sale.descripcion
+            + QStringLiteral("\". Disponible: ") + QString::number(available->cantidad)
+            + QStringLiteral(", solicitado: ") + QString::number(sale.quantity) + QLatin1Char('.') };
+    return std::nullopt;
+}
+
+// The stock, the sale, the invoice's selection and the four postings go in together or not at all.
+void writeCounterSale(Database& db, const CounterSale& sale)
+{
+    runWithNumbers(db, [&] {
+        // Taken again inside the transaction: what was checked above is what gets sold.
+        if (const std::optional<StockRefusal> refusal
+            = Articles::takeUnits(db, sale.articleId, sale.quantity, sale.fecha)) {
+            if (refusal->reason == StockRefusal::Reason::Missing)
+                throw DbError(QStringLiteral("El artículo con ID %1 no existe en el inventario.").arg(sale.articleId));
+            throw DbError(QStringLiteral("No hay suficiente stock para el artículo con ID %1.").arg(sale.articleId));
+        }
+        const int idreg = takeId(db, KeyColumn::VentasDirectasIdReg);
+        Query(db, kInsertSale)
+            .bind(QStringLiteral("idreg"), idreg)
+            .bind(QStringLiteral("ref"), sale.articleId)
+            .bind(QStringLiteral("des"), sale.descripcion)
+            .bind(QStringLiteral("cantidad"), sale.quantity)
+            .bind(QStringLiteral("venta"), sale.price)
+            .bind(QStringLiteral("total"), sale.total)
+            .bind(QStringLiteral("cap"), sale.unitCost)
+            .bind(QStringLiteral("capital"), sale.profit)
+            .bind(QStringLiteral("fecha"), sale.fecha)
+            .bind(QStringLiteral("mes"), sale.fecha.month())
+            .bind(QStringLiteral("ano"), sale.fecha.year())
+            .bind(QStringLiteral("cedula"), sale.cedula)
+            .exec();
+        AuxValues aux;
+        aux.reg = idreg;
+        writeAux(db, aux);
+        Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), sale.articleId).exec();
+        Ledger::postCounterSale(db, sale.fecha, sale.articleId, sale.descripcion, sale.total, sale.unitCost);
+    });
+}
 
 } // namespace
 
@@ -410,102 +480,21 @@ void SalesPage::calcularTotal()
 void SalesPage::VenderArticulo(Interaction& ui)
 {
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
-    if (cedula.isEmpty()) {
-        ui.message(QStringLiteral("Este campo no puede estar vacío cliente."));
-        ui.focus(ClientPanel::kIdentificacion);
-        return;
-    }
+    if (cedula.isEmpty())
+        return show(ui, { QStringLiteral("Este campo no puede estar vacío cliente."), ClientPanel::kIdentificacion });
     if (!ui.ask(QStringLiteral("¿Estás seguro de que deseas Vender este Articulo?")))
         return;
-    // A sale of no units, or of minus some, would put stock back and post negative amounts.
-    const std::optional<qint32> quantity = integerOrNothing(field(kCantidad));
-    if (!quantity || *quantity < 1) {
-        ui.message(QStringLiteral("Cantidad no válida"));
-        ui.focus(kCantidad);
+    std::optional<CounterSale> sale = counterSaleFromFields(*this, m_db, ui, cedula, m_session.date);
+    if (!sale)
         return;
-    }
-    QString priceText = field(kPrecio);
-    priceText.remove(QLatin1Char('.'));
-    const std::optional<qint32> price = integerOrNothing(priceText);
-    if (!price) {
-        ui.message(QStringLiteral("Precio no válido"));
-        ui.focus(kPrecio);
-        return;
-    }
-    FieldCheck check(m_db, ui);
-    if (!check.amount(field(kPrecio), kPrecio, {}, 0)
-        || !check.texts(QStringLiteral("VENTASDIRECTAS"),
-            { { QStringLiteral("CEDULA"), cedula, ClientPanel::kIdentificacion, ClientPanel::kIdentificacion },
-                { QStringLiteral("DES"), field(kArticulo), kArticulo, kArticulo } })
-        || !check.text(QStringLiteral("BALANCE"), QStringLiteral("REF"), field(kArticulo), kArticulo, kArticulo))
-        return;
-    const QDate fecha = m_session.date;
-    const int articleId = integerOrNothing(field(kRegistro)).value_or(0);
-    auto stockOf = [this](int id) -> std::optional<qint32> {
-        Query stock(m_db, kStock);
-        stock.bind(QStringLiteral("IDArticulo"), id).exec();
-        return stock.next() ? std::optional<qint32>(toInt32(stock.value(0))) : std::nullopt;
-    };
-    const std::optional<qint32> available = stockOf(articleId);
-    if (!available) {
-        ui.message(QStringLiteral("No esta Registrado"));
-        return;
-    }
-    const qint32 total = checkedMul(*quantity, *price);
-    const qint32 unitCost = readAmount(field(kCosto));
-    const qint32 profit = checkedSub(total, checkedMul(unitCost, *quantity));
-    const QString descripcion = field(kArticulo);
-    if (*available < *quantity) {
-        ui.message(QStringLiteral("No hay suficiente stock para el artículo \"") + descripcion
-            + QStringLiteral("\". Disponible: ") + QString::number(*available) + QStringLiteral(", solicitado: ")
-            + QString::number(*quantity) + QLatin1Char('.'));
-        return;
-    }
+    if (const std::optional<Refusal> refusal = checkStock(m_db, *sale, field(kCosto)))
+        return show(ui, *refusal);
+    writeCounterSale(m_db, *sale);
+    showSaleDone(ui);
+}
 
-    // The stock, the sale, the invoice's selection and the four postings go in together or not at all.
-    runWithNumbers(m_db, [&] {
-        // Read again inside the transaction: what was checked above is what gets sold.
-        const std::optional<qint32> inStock = stockOf(articleId);
-        if (!inStock)
-            throw DbError(QStringLiteral("El artículo con ID %1 no existe en el inventario.").arg(articleId));
-        if (*inStock < *quantity)
-            throw DbError(QStringLiteral("No hay suficiente stock para el artículo con ID %1.").arg(articleId));
-        Query(m_db, kDescontar)
-            .bind(QStringLiteral("Cantidad"), *quantity)
-            .bind(QStringLiteral("ID_PRODUCTO"), articleId)
-            .exec();
-
-        const int idreg = takeId(m_db, KeyColumn::VentasDirectasIdReg);
-        Query(m_db, kInsertSale)
-            .bind(QStringLiteral("idreg"), idreg)
-            .bind(QStringLiteral("ref"), articleId)
-            .bind(QStringLiteral("des"), descripcion)
-            .bind(QStringLiteral("cantidad"), *quantity)
-            .bind(QStringLiteral("venta"), *price)
-            .bind(QStringLiteral("total"), total)
-            .bind(QStringLiteral("cap"), unitCost)
-            .bind(QStringLiteral("capital"), profit)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("mes"), fecha.month())
-            .bind(QStringLiteral("ano"), fecha.year())
-            .bind(QStringLiteral("cedula"), cedula)
-            .exec();
-        AuxValues aux;
-        aux.reg = idreg;
-        writeAux(m_db, aux);
-        Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
-        Ledger::postCounterSale(m_db, fecha, articleId, descripcion, total, unitCost);
-
-        // Sold out: kept out of the lists until the cash box closes when it was bought today, gone otherwise.
-        Query soldOut(m_db, kSoldOut);
-        soldOut.bind(QStringLiteral("id"), articleId).exec();
-        if (soldOut.next() && toInt32(soldOut.value(0)) < 1) {
-            const bool boughtToday = soldOut.value(1).toDate() == fecha;
-            soldOut.raw().finish();
-            Query(m_db, boughtToday ? kSetAside : kDeleteArticle).bind(QStringLiteral("id"), articleId).exec();
-        }
-    });
-
+void SalesPage::showSaleDone(Interaction& ui)
+{
     refreshSiguiente();
     refreshList();
     inventoryChanged();
@@ -534,7 +523,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
     }
     bool found = false;
     runWithNumbers(m_db, [&] {
-        found = exists(m_db, kArticleOfSale, QStringLiteral("IDREG"), sale->articulo);
+        found = Articles::exists(m_db, sale->articulo);
         if (found) {
             // A row kept after selling out gets its units back but stays out of the list.
             Query(m_db, kGiveBack)
@@ -543,20 +532,20 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
                 .exec();
         } else {
             // Deleted when it sold out: it comes back under a new number, with the old one as IDREG.
-            Query(m_db, kRecreate)
-                .bind(QStringLiteral("ID"), takeId(m_db, KeyColumn::ComdirectaId))
-                .bind(QStringLiteral("CEDULAPRO"), sale->cedula)
-                .bind(QStringLiteral("DETALLE"), sale->des)
-                .bind(QStringLiteral("TIPO"), QStringLiteral("VENTA"))
-                .bind(QStringLiteral("FECHA"), sale->fecha)
-                .bind(QStringLiteral("VALOR"), sale->precio)
-                .bind(QStringLiteral("VENTA"), sale->venta)
-                .bind(QStringLiteral("MES"), sale->mes)
-                .bind(QStringLiteral("ANO"), sale->ano)
-                .bind(QStringLiteral("mes1"), sale->cap)
-                .bind(QStringLiteral("IDREG"), sale->articulo)
-                .bind(QStringLiteral("CANTIDAD"), sale->cantidad)
-                .exec();
+            ArticleRow article;
+            article.id = takeId(m_db, KeyColumn::ComdirectaId);
+            article.cedulapro = sale->cedula;
+            article.detalle = sale->des;
+            article.tipo = QStringLiteral("VENTA");
+            article.fecha = sale->fecha;
+            article.valor = sale->precio;
+            article.venta = sale->venta;
+            article.mes = sale->mes;
+            article.ano = sale->ano;
+            article.mes1 = sale->cap;
+            article.idreg = sale->articulo;
+            article.cantidad = sale->cantidad;
+            Articles::insert(m_db, article);
         }
         Query(m_db, kDeleteSale).bind(QStringLiteral("IDREG"), sale->idreg).exec();
     });

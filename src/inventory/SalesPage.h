@@ -109,6 +109,7 @@ Q_SIGNALS:
     void inventoryWritten();
 
 private:
+    void showSaleDone(Interaction& ui);
     void refreshSiguiente();
     void showCurrentRow();
     int currentId() const;

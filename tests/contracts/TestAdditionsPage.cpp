@@ -6,6 +6,7 @@
 #include "contracts/PaymentsPage.h"
 #include "db/Query.h"
 #include "reports/PdfText.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -20,8 +21,8 @@ struct Fixture
         : core(test.settings(), test.clock())
     {
         core.openDatabase();
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('777777', 'Luis Díaz')"));
+        seedClient(db(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
+        seedClient(db(), QStringLiteral("777777"), QStringLiteral("Luis Díaz"));
         core.menu().activate();
         panel().setField(ClientPanel::kIdentificacion, kCedula);
     }
@@ -341,7 +342,7 @@ void TestAdditionsPage::undoActsOnlyOnAnAddition()
 void TestAdditionsPage::dayReportListsTheDaysAdditions()
 {
     Fixture f;
-    execSql(f.db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('555555', 'Ana Ríos')"));
+    seedClient(f.db(), QStringLiteral("555555"), QStringLiteral("Ana Ríos"));
     f.contract(1, 1000000, 100000);
     f.contract(2, 800000, 80000, 10, QStringLiteral("n"), QStringLiteral("555555"));
     f.add(1, QStringLiteral("200.000"));

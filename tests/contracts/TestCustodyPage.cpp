@@ -5,6 +5,7 @@
 #include "contracts/CustodyPage.h"
 #include "contracts/RetroventaPage.h"
 #include "db/Query.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QSignalSpy>
@@ -14,15 +15,7 @@ namespace {
 
 const QDate kToday(2026, 12, 13);
 
-struct Contract
-{
-    int registro;
-    QString cedula;
-    QString nombres;
-    QDate fechai;
-    QVariant pago;
-    qint32 capital = 500000;
-};
+using Contract = SeedContract;
 
 struct Fixture
 {
@@ -39,25 +32,10 @@ struct Fixture
     Database& db() { return core.database(); }
     CustodyPage& page() { return core.custody(); }
 
-    void contract(const Contract& c, const QByteArray& foto = {})
+    void contract(Contract c, const QByteArray& foto = {})
     {
-        Query(db(),
-            QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHA, FECHAI, FECHAGRACIA, CEDULA, NOMBRES, CATEGORIA, "
-                           "TIPO, DESCRIPCION, CAPITAL, CAP, EVALUO, PRESTAMO, PAGO, FOTO) VALUES (:r, :fi, :fi, :fg, "
-                           ":cedula, :nombres, 'RELOJES', 'PULSO', :descripcion, :capital, :capital, :evaluo, "
-                           ":prestamo, :pago, :foto)"))
-            .bind(QStringLiteral("r"), c.registro)
-            .bind(QStringLiteral("fi"), c.fechai)
-            .bind(QStringLiteral("fg"), c.fechai.addMonths(4).addDays(5))
-            .bind(QStringLiteral("cedula"), c.cedula)
-            .bind(QStringLiteral("nombres"), c.nombres)
-            .bind(QStringLiteral("descripcion"), QStringLiteral("Reloj %1").arg(c.registro))
-            .bind(QStringLiteral("capital"), c.capital)
-            .bind(QStringLiteral("evaluo"), c.capital / 10)
-            .bind(QStringLiteral("prestamo"), c.capital * 14 / 10)
-            .bind(QStringLiteral("pago"), c.pago)
-            .bind(QStringLiteral("foto"), foto.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(foto))
-            .exec();
+        c.foto = foto;
+        seedContract(db(), c);
     }
 
     // The numbers the list shows, top to bottom.

@@ -6,6 +6,7 @@
 #include "contracts/RetroventaPage.h"
 #include "db/Query.h"
 #include "reports/PdfExport.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -23,8 +24,7 @@ struct Fixture
         , core(test.settings(), test.clock())
     {
         core.openDatabase();
-        execSql(core.database(),
-            QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
+        seedClient(core.database(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
         execSql(
             core.database(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
         execSql(

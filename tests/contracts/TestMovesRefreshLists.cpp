@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -31,25 +32,20 @@ struct Fixture
         core.openDatabase();
         core.session().role = QStringLiteral("admin");
         core.session().signedIn = true;
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
+        seedClient(db(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
         // Contract 25 in custody; contract 26 past its grace date, for the overdue pass.
-        execSql(db(),
-            QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHA, FECHAI, FECHAGRACIA, CEDULA, NOMBRES, CATEGORIA, "
-                           "TIPO, DESCRIPCION, CAPITAL, CAP, EVALUO, PRESTAMO, PAGO) VALUES (25, '2026-11-02', "
-                           "'2026-11-02', '2027-03-07', '80123456', 'ANA GOMEZ', 'RELOJES', 'PULSO', 'Reloj 25', "
-                           "800000, 800000, 80000, 1120000, 'n')"));
+        seedContract(db(),
+            { 25, QStringLiteral("80123456"), QStringLiteral("ANA GOMEZ"), QDate(2026, 11, 2), QStringLiteral("n"),
+                800000 });
         execSql(db(),
             QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHA, FECHAI, FECHAGRACIA, CEDULA, NOMBRES, CATEGORIA, "
                            "TIPO, DESCRIPCION, CAPITAL, CAP, EVALUO, PRESTAMO, PAGO) VALUES (26, '2026-06-02', "
                            "'2026-06-02', '2026-11-07', '80123456', 'ANA GOMEZ', 'RELOJES', 'PULSO', 'Reloj 26', "
                            "300000, 300000, 30000, 420000, 'n')"));
         // Portfolio row 31.
-        execSql(db(),
-            QStringLiteral("INSERT INTO CARTERA (ID, IDREG, CLIENTE, CEDULA, DESCRIPCION, CATEGORIA, TIPO, CAPITAL, "
-                           "EVALUO, PRESTAMO, FECHAI, FECHAGRACIA, FECHATRPASO) VALUES (1, 31, 'ANDRES PAEZ', "
-                           "'81000000', 'Cadena 31', 'CADENAS', 'ORO 18K', 450000, 45000, 630000, '2026-07-20', "
-                           "'2026-11-25', '2026-11-26')"));
+        seedPortfolioRow(
+            db(), { 1, 31, QStringLiteral("81000000"), QStringLiteral("ANDRES PAEZ"), QDate(2026, 7, 20), 450000 });
         core.menu().activate();
         core.menu().firstDisplay(ui);
         ui.clear();

@@ -9,6 +9,7 @@
 #include "contracts/RetroventaPage.h"
 #include "db/Query.h"
 #include "reports/PdfText.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -23,8 +24,8 @@ struct Fixture
         : core(test.settings(), test.clock())
     {
         core.openDatabase();
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('777777', 'Luis Díaz')"));
+        seedClient(db(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
+        seedClient(db(), QStringLiteral("777777"), QStringLiteral("Luis Díaz"));
         core.menu().activate();
         core.clientPanel().setField(ClientPanel::kIdentificacion, kCedula);
     }

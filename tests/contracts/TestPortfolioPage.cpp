@@ -2,6 +2,7 @@
 #include "app/ScriptedInteraction.h"
 #include "contracts/PortfolioPage.h"
 #include "db/Query.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QSignalSpy>
@@ -11,15 +12,7 @@ namespace {
 
 const QDate kToday(2026, 12, 13);
 
-struct Row
-{
-    int id;
-    int idreg;
-    QString cedula;
-    QString cliente;
-    QDate fechai;
-    qint32 capital = 800000;
-};
+using Row = SeedPortfolioRow;
 
 struct Fixture
 {
@@ -34,26 +27,10 @@ struct Fixture
     PortfolioPage& page() { return core.portfolio(); }
 
     // A portfolio row as the transfer pass writes it.
-    void row(const Row& r, const QByteArray& foto = {})
+    void row(Row r, const QByteArray& foto = {})
     {
-        Query(db(),
-            QStringLiteral("INSERT INTO CARTERA (ID, IDREG, CLIENTE, CEDULA, DESCRIPCION, CATEGORIA, TIPO, CAPITAL, "
-                           "EVALUO, PRESTAMO, FECHAI, FECHAGRACIA, FECHATRPASO, FOTO) VALUES (:id, :idreg, :cliente, "
-                           ":cedula, :descripcion, 'CADENAS', 'ORO 18K', :capital, :evaluo, :prestamo, :fechai, "
-                           ":fechagracia, :traspaso, :foto)"))
-            .bind(QStringLiteral("id"), r.id)
-            .bind(QStringLiteral("idreg"), r.idreg)
-            .bind(QStringLiteral("cliente"), r.cliente)
-            .bind(QStringLiteral("cedula"), r.cedula)
-            .bind(QStringLiteral("descripcion"), QStringLiteral("Cadena %1").arg(r.idreg))
-            .bind(QStringLiteral("capital"), r.capital)
-            .bind(QStringLiteral("evaluo"), r.capital / 10)
-            .bind(QStringLiteral("prestamo"), r.capital * 14 / 10)
-            .bind(QStringLiteral("fechai"), r.fechai)
-            .bind(QStringLiteral("fechagracia"), r.fechai.addMonths(4).addDays(5))
-            .bind(QStringLiteral("traspaso"), r.fechai.addMonths(4).addDays(6))
-            .bind(QStringLiteral("foto"), foto.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(foto))
-            .exec();
+        r.foto = foto;
+        seedPortfolioRow(db(), r);
     }
 
     QStringList listed()

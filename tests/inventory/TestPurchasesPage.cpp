@@ -8,6 +8,7 @@
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
 #include "reports/PdfExport.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -366,7 +367,7 @@ void TestPurchasesPage::eliminarRefusesWhenAContractWasSavedLast()
     Fixture f;
     QVERIFY(f.buy(QStringLiteral("1"), QStringLiteral("1.000"), QStringLiteral("2.000")));
     // A gold contract saved afterwards gets number 1 too: the purchase with that number is not its to delete.
-    execSql(f.db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
+    seedClient(f.db(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
     f.core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("0012345678"));
     IntakeSubPage& oro = f.core.intakeOro();
     oro.setField(IntakeSubPage::kDescripcion, QStringLiteral("Cadena"));

@@ -7,6 +7,7 @@
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
 #include "reports/PdfExport.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -23,7 +24,7 @@ struct Fixture
         , core(test.settings(), test.clock())
     {
         core.openDatabase();
-        execSql(db(), QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345678', 'María Peña')"));
+        seedClient(db(), QStringLiteral("0012345678"), QStringLiteral("María Peña"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (1, 'ORO 18K')"));
         Session& session = core.session();
@@ -39,20 +40,7 @@ struct Fixture
     void article(int id, const QString& detalle, int cantidad, int mes1, int venta, const QDate& fecha = kToday,
         const QString& barra = {})
     {
-        Query insert(db(),
-            QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, MES1, VALOR, VENTA, FECHA, BARRA, "
-                           "TIPO, CEDULAPRO) VALUES (:id, :id2, :detalle, :cantidad, :mes1, :valor, :venta, :fecha, "
-                           ":barra, 'ORO', '1')"));
-        insert.bind(QStringLiteral("id"), id)
-            .bind(QStringLiteral("id2"), id)
-            .bind(QStringLiteral("detalle"), detalle)
-            .bind(QStringLiteral("cantidad"), cantidad)
-            .bind(QStringLiteral("mes1"), mes1)
-            .bind(QStringLiteral("valor"), mes1 * cantidad)
-            .bind(QStringLiteral("venta"), venta)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("barra"), barra.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : barra)
-            .exec();
+        seedArticle(db(), { id, detalle, cantidad, mes1, venta, fecha, barra });
     }
 
     void open()

@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "reports/AuxRow.h"
+#include "support/Seed.h"
 #include "support/TestDatabase.h"
 
 #include "PdfText.h"
@@ -267,7 +268,7 @@ void TestBandReport::loadingReadsEveryRowOnce()
 {
     TestDatabase test;
     Database& db = test.db();
-    execSql(db, QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('52123456', 'ANA')"));
+    seedClient(db, QStringLiteral("52123456"), QStringLiteral("ANA"));
     execSql(db,
         QStringLiteral(
             "INSERT INTO RETROVENTA (REGISTRO, CEDULA, NOMBRES, CAPITAL) VALUES (15, '52123456', 'ANA P.', 900000)"));
