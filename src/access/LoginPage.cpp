@@ -91,7 +91,7 @@ RegistroAdminPage::RegistroAdminPage(Database& db, QObject* parent)
     declareField(kUsuario);
     declareField(kPassword);
     declareField(kRepita);
-    addOperation(kCrear, [this](Interaction& ui) { crearAdmin(ui); });
+    addOperation(kCrear, [this](Interaction& ui) { createAdmin(ui); });
 }
 
 bool RegistroAdminPage::ExisteUsuarioEnAccess(Database& db)
@@ -132,7 +132,7 @@ bool RegistroAdminPage::ValidateFields(Interaction& ui)
     return true;
 }
 
-void RegistroAdminPage::crearAdmin(Interaction& ui)
+void RegistroAdminPage::createAdmin(Interaction& ui)
 {
     if (ExisteUsuarioEnAccess(m_db)) {
         ui.message(QStringLiteral("Ya existe un usuario registrado. No se permite más de un usuario."));

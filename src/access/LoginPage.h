@@ -42,7 +42,7 @@ public:
 
     RegistroAdminPage(Database& db, QObject* parent = nullptr);
 
-    void crearAdmin(Interaction& ui);
+    void createAdmin(Interaction& ui);
     bool ValidateFields(Interaction& ui);
     static bool ExisteUsuarioEnAccess(Database& db);
 

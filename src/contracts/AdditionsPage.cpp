@@ -94,10 +94,10 @@ AdditionsPage::AdditionsPage(const PageContext& context, ClientPanel& panel, QOb
 void AdditionsPage::activate()
 {
     setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
-    refreshSiguiente();
+    refreshNextNumbers();
 }
 
-void AdditionsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo1(m_db))); }
+void AdditionsPage::refreshNextNumbers() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo1(m_db))); }
 
 void AdditionsPage::refreshIntakeList(const QString& cedula) { Q_EMIT contractsChanged(cedula); }
 
@@ -250,7 +250,7 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
     setField(kPrecioCompra, QStringLiteral("0"));
     setField(kAdicion, QStringLiteral("0"));
     ui.message(QStringLiteral("Registro Guardado"));
-    refreshSiguiente();
+    refreshNextNumbers();
 }
 
 void AdditionsPage::EliminarAdicion(Interaction& ui)
@@ -306,7 +306,7 @@ void AdditionsPage::EliminarAdicion(Interaction& ui)
     m_session.swretro = false;
 
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
-    refreshSiguiente();
+    refreshNextNumbers();
     refreshIntakeList(cedula);
     listOpenContracts(cedula);
     listAdditions();

@@ -60,7 +60,7 @@ Q_SIGNALS:
 private:
     void listOpenContracts(const QString& cedula);
     void listAdditions();
-    void refreshSiguiente();
+    void refreshNextNumbers();
     void refreshIntakeList(const QString& cedula);
 
     Database& m_db;

@@ -63,19 +63,19 @@ ClientPanel::ClientPanel(Database& db, QObject* parent)
 {
     for (const QString& label : { kIdentificacion, kExp, kCliente, kSexo, kResidencia, kContacto })
         declareField(label);
-    addOperation(kBuscar, [this](Interaction& ui) { buscar(ui); });
-    addOperation(kNuevo, [this](Interaction& ui) { nuevoCliente(ui); });
-    addOperation(kActualizar, [this](Interaction& ui) { actualizar(ui); });
-    addOperation(kLimpiar, [this](Interaction& ui) { limpiar(ui); });
+    addOperation(kBuscar, [this](Interaction& ui) { searchClient(ui); });
+    addOperation(kNuevo, [this](Interaction& ui) { newClient(ui); });
+    addOperation(kActualizar, [this](Interaction& ui) { updateClient(ui); });
+    addOperation(kLimpiar, [this](Interaction& ui) { clearClient(ui); });
     connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
         if (label == kIdentificacion)
             Q_EMIT identityChanged(value);
     });
 }
 
-void ClientPanel::buscar(Interaction& ui) { search(ui); }
+void ClientPanel::searchClient(Interaction& ui) { search(ui); }
 
-void ClientPanel::buscarDesdeLista(Interaction& ui)
+void ClientPanel::searchFromList(Interaction& ui)
 {
     if (search(ui) == Outcome::Shown)
         runAfterSearch(ui);
@@ -121,7 +121,7 @@ void ClientPanel::takeClient(const QString& cedula, Interaction& ui)
     Q_EMIT clientFound(ui);
 }
 
-void ClientPanel::nuevoCliente(Interaction& ui)
+void ClientPanel::newClient(Interaction& ui)
 {
     const QString cedula = field(kIdentificacion);
     if (cedula.size() < 6 || cedula.size() > 10) {
@@ -151,7 +151,7 @@ void ClientPanel::nuevoCliente(Interaction& ui)
     ui.message(QStringLiteral("Registro Guardado"));
 }
 
-void ClientPanel::actualizar(Interaction& ui)
+void ClientPanel::updateClient(Interaction& ui)
 {
     const QString cedula = field(kIdentificacion);
     if (cedula.isEmpty()) {
@@ -176,7 +176,7 @@ void ClientPanel::actualizar(Interaction& ui)
     ui.message(QStringLiteral("Registro Actualizado (-\"-)"));
 }
 
-void ClientPanel::limpiar(Interaction&)
+void ClientPanel::clearClient(Interaction&)
 {
     // The sex chooser keeps its value.
     for (const QString& label : { kIdentificacion, kExp, kCliente, kResidencia, kContacto })

@@ -23,13 +23,13 @@ public:
 
     ClientPanel(Database& db, QObject* parent = nullptr);
 
-    void buscar(Interaction& ui);
-    void nuevoCliente(Interaction& ui);
-    void actualizar(Interaction& ui);
-    void limpiar(Interaction& ui);
+    void searchClient(Interaction& ui);
+    void newClient(Interaction& ui);
+    void updateClient(Interaction& ui);
+    void clearClient(Interaction& ui);
     // The search as the client list runs it after a choice: the follow-up actions run even when the
     // operator did not ask to see the contracts (but never twice).
-    void buscarDesdeLista(Interaction& ui);
+    void searchFromList(Interaction& ui);
 
     // A client chosen on another page (the custody list) is taken in as after a search where the operator asked to
     // see the contracts: they are listed, the identity goes in the box, and the follow-ups run.

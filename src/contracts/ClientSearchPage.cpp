@@ -21,8 +21,8 @@ ClientSearchPage::ClientSearchPage(Database& db, ClientPanel& panel, QObject* pa
 {
     declareField(kBuscar);
     declareList(kClientes);
-    addOperation(kTecla, [this](Interaction& ui) { tecla(ui); });
-    addOperation(kElegir, [this](Interaction& ui) { elegir(ui); });
+    addOperation(kTecla, [this](Interaction& ui) { keyTyped(ui); });
+    addOperation(kElegir, [this](Interaction& ui) { chooseClient(ui); });
 }
 
 void ClientSearchPage::activate()
@@ -32,7 +32,7 @@ void ClientSearchPage::activate()
     setList(kClientes, readRowSet(all));
 }
 
-void ClientSearchPage::tecla(Interaction&)
+void ClientSearchPage::keyTyped(Interaction&)
 {
     const QString text = field(kBuscar).trimmed();
     if (text.isEmpty()) {
@@ -46,7 +46,7 @@ void ClientSearchPage::tecla(Interaction&)
     setList(kClientes, readRowSet(search));
 }
 
-void ClientSearchPage::elegir(Interaction& ui)
+void ClientSearchPage::chooseClient(Interaction& ui)
 {
     const int row = selectedRow(kClientes);
     if (row < 0)
@@ -59,6 +59,6 @@ void ClientSearchPage::elegir(Interaction& ui)
     }
     m_panel.setField(ClientPanel::kIdentificacion, cedula);
     ui.focus(ClientPanel::kIdentificacion);
-    m_panel.buscarDesdeLista(ui);
+    m_panel.searchFromList(ui);
     Q_EMIT closeRequested(true);
 }

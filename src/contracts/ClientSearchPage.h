@@ -27,8 +27,8 @@ public:
     // When the window becomes active: every client.
     void activate();
     // A key press: the search box's text as it was before that key decides the query.
-    void tecla(Interaction& ui);
-    void elegir(Interaction& ui);
+    void keyTyped(Interaction& ui);
+    void chooseClient(Interaction& ui);
 
 Q_SIGNALS:
     // The window closes (credit mode: with OK).

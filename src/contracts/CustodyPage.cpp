@@ -70,8 +70,8 @@ CustodyPage::CustodyPage(const PageContext& context, QObject* parent)
     addOperation(kElegir, [this](Interaction& ui) { ElegirArticuloCustodia(ui); });
     addOperation(kExportar, [this](Interaction& ui) { ExportarCustodiaAVentas(ui); });
     addOperation(kInventario, [this](Interaction& ui) { ImprimirInventarioRetroventa(ui); });
-    addOperation(kEditarCategoria, [this](Interaction& ui) { editarCategoria(ui); });
-    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editarSubcategoria(ui); });
+    addOperation(kEditarCategoria, [this](Interaction& ui) { editCategory(ui); });
+    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editSubcategory(ui); });
     addOperation(kInsertarFila, [this](Interaction& ui) {
         RolePolicy(m_session).require(Privilege::PaginaCustodia);
         ui.message(QStringLiteral("No puede ingresar  más ."));
@@ -236,15 +236,9 @@ void CustodyPage::ImprimirInventarioRetroventa(Interaction& ui)
     ui.preview(inventarioRetroventa(m_db, m_settings, m_clock.now()));
 }
 
-void CustodyPage::editarCategoria(Interaction& ui)
-{
-    writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria), ui);
-}
+void CustodyPage::editCategory(Interaction& ui) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria), ui); }
 
-void CustodyPage::editarSubcategoria(Interaction& ui)
-{
-    writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria), ui);
-}
+void CustodyPage::editSubcategory(Interaction& ui) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria), ui); }
 
 void CustodyPage::writeCell(const QString& column, const QString& value, Interaction& ui)
 {

@@ -66,8 +66,8 @@ public:
     void ElegirArticuloCustodia(Interaction& ui);
     void ExportarCustodiaAVentas(Interaction& ui);
     void ImprimirInventarioRetroventa(Interaction& ui);
-    void editarCategoria(Interaction& ui);
-    void editarSubcategoria(Interaction& ui);
+    void editCategory(Interaction& ui);
+    void editSubcategory(Interaction& ui);
 
 Q_SIGNALS:
     // An article left custody for the sales inventory: the other lists that show it are stale.

@@ -52,7 +52,7 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
     , m_band(band)
 {
     declareField(kCategoria);
-    declareField(subcategoriaLabel());
+    declareField(subcategoryLabel());
     declareList(kCategorias);
     declareList(kSubcategorias);
     declarePicture(kFoto);
@@ -76,10 +76,10 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
 
     addOperation(kCalcular, [this](Interaction& ui) { CalcularRetroventa(ui); });
     addOperation(kGuardar, [this](Interaction& ui) { Guardar(ui); });
-    addOperation(kCargarFoto, [this](Interaction& ui) { cargarFoto(ui); });
+    addOperation(kCargarFoto, [this](Interaction& ui) { loadPhoto(ui); });
     addOperation(kImprimir, [this](Interaction& ui) { ImprimirContrato(ui); });
     addOperation(kNuevaCategoria, [this](Interaction& ui) { CrearCategoria(ui); });
-    addOperation(nuevaSubcategoriaCaption(), [this](Interaction& ui) { CrearSubcategorias(ui); });
+    addOperation(newSubcategoryCaption(), [this](Interaction& ui) { CrearSubcategorias(ui); });
     addOperation(kElegirCategoria, [this](Interaction&) {
         if (selectedRow(kCategorias) >= 0)
             ListarSubcategorias();
@@ -102,18 +102,18 @@ IntakeSubPage::IntakeSubPage(Kind kind, RetroventaPage& band, QObject* parent)
             if (!m_filling && row >= 0)
                 ListarSubcategorias();
         } else if (list == kSubcategorias) {
-            setField(subcategoriaLabel(),
+            setField(subcategoryLabel(),
                 row >= 0 ? toText(this->list(kSubcategorias).value(row, QStringLiteral("SUBCATEGORIA"))) : QString());
         }
     });
 }
 
-QString IntakeSubPage::subcategoriaLabel() const
+QString IntakeSubPage::subcategoryLabel() const
 {
     return m_kind == Kind::Electrodomestico ? QStringLiteral("SubCategoria:") : QStringLiteral("Sub-categoria");
 }
 
-QString IntakeSubPage::nuevaSubcategoriaCaption() const
+QString IntakeSubPage::newSubcategoryCaption() const
 {
     return m_kind == Kind::Electrodomestico ? QStringLiteral("ADICIONA UNA NUEVA SUBCATEGORIA")
                                             : QStringLiteral("NUEVA SUBCATEGORIA");
@@ -191,7 +191,7 @@ void IntakeSubPage::ListarSubcategorias()
     query.bind(QStringLiteral("ID"), chosenCategoryId()).exec();
     setList(kSubcategorias, readRowSet(query));
     selectRow(kSubcategorias, -1);
-    setField(subcategoriaLabel(), QString());
+    setField(subcategoryLabel(), QString());
 }
 
 QString IntakeSubPage::chosenCategory() const { return field(kCategoria); }
@@ -202,7 +202,7 @@ int IntakeSubPage::chosenCategoryId() const
     return row < 0 ? 0 : list(kCategorias).value(row, QStringLiteral("ID")).toInt();
 }
 
-void IntakeSubPage::cargarFoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
+void IntakeSubPage::loadPhoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
 
 void IntakeSubPage::ImprimirContrato(Interaction& ui)
 {
@@ -442,7 +442,7 @@ std::optional<IntakeSubPage::Intake> IntakeSubPage::intakeFromFields(Interaction
         { QStringLiteral("NOMBRES"), band.panel().field(ClientPanel::kCliente), ClientPanel::kCliente,
             ClientPanel::kCliente },
         { QStringLiteral("CATEGORIA"), chosenCategory(), kCategoria, here(kCategoria) },
-        { QStringLiteral("TIPO"), field(subcategoriaLabel()), subcategoriaLabel(), here(subcategoriaLabel()) },
+        { QStringLiteral("TIPO"), field(subcategoryLabel()), subcategoryLabel(), here(subcategoryLabel()) },
     };
     const QString descripcionLabel = vehicle ? kDescripcionVehiculo : kDescripcion;
     const QString desLabel = vehicle       ? kLinea + QStringLiteral(", ") + kMarca + QStringLiteral(" y ") + kPlacas
@@ -476,7 +476,7 @@ std::optional<IntakeSubPage::Intake> IntakeSubPage::intakeFromFields(Interaction
     row.cedula = cedula;
     row.nombres = band.panel().field(ClientPanel::kCliente);
     row.categoria = chosenCategory();
-    row.tipo = field(subcategoriaLabel());
+    row.tipo = field(subcategoryLabel());
     row.descripcion = descripcion;
     row.des = desLine;
     row.referencia = textOrNull(appliance, appliance ? field(kReferencia) : QString());
@@ -617,7 +617,7 @@ void IntakeSubPage::CrearSubcategorias(Interaction& ui)
         const QString name = answer->trimmed().toUpper();
         // A name too long is refused and asked for again.
         if (!FieldCheck(db, ui).text(QStringLiteral("CATEGORIA1"), QStringLiteral("SUBCATEGORIA"), name,
-                QStringLiteral("Nueva Subcategoría"), caption() + QLatin1Char('/') + subcategoriaLabel()))
+                QStringLiteral("Nueva Subcategoría"), caption() + QLatin1Char('/') + subcategoryLabel()))
             continue;
         Query insert(db, kInsertSubcategory);
         insert.bind(QStringLiteral("ID"), categoryId).bind(QStringLiteral("SUB"), name).exec();

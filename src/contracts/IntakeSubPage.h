@@ -64,8 +64,8 @@ public:
 
     Kind kind() const { return m_kind; }
     // The subcategory chooser's label and the new-subcategory button's caption differ by kind.
-    QString subcategoriaLabel() const;
-    QString nuevaSubcategoriaCaption() const;
+    QString subcategoryLabel() const;
+    QString newSubcategoryCaption() const;
     // "ORO", "ELECTRODOMESTICO" or "VEHICULO".
     QString des() const;
 
@@ -73,7 +73,7 @@ public:
     void Guardar(Interaction& ui);
     void CrearCategoria(Interaction& ui);
     void CrearSubcategorias(Interaction& ui);
-    void cargarFoto(Interaction& ui);
+    void loadPhoto(Interaction& ui);
     // Previews the contract selected for printing (the one saved last, unless another document has
     // changed the selection since) in this sub-page's layout.
     void ImprimirContrato(Interaction& ui);

@@ -147,10 +147,10 @@ PaymentsPage::PaymentsPage(const PageContext& context, ClientPanel& panel, QObje
 void PaymentsPage::activate()
 {
     setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
-    refreshSiguiente();
+    refreshNextNumbers();
 }
 
-void PaymentsPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo11(m_db))); }
+void PaymentsPage::refreshNextNumbers() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo11(m_db))); }
 
 void PaymentsPage::refreshIntakeList(const QString& cedula) { Q_EMIT contractsChanged(cedula); }
 
@@ -347,7 +347,7 @@ void PaymentsPage::GuardarPagoProrroga(Interaction& ui)
     for (const QString& label : { kProrroga, kFechaInicio, kPrecioCompra })
         setField(label, QString());
     setField(kTotalAbono, QStringLiteral("0"));
-    refreshSiguiente();
+    refreshNextNumbers();
     refreshIntakeList(cedula);
 }
 
@@ -491,7 +491,7 @@ void PaymentsPage::showCapitalPaymentSaved(Interaction& ui, const CapitalPayment
     setField(kFechaInicio, QString());
     if (!payment.total)
         setField(kDescripcionAbono, QString());
-    refreshSiguiente();
+    refreshNextNumbers();
     refreshIntakeList(payment.cedula);
     m_session.swretro = true;
     m_session.swretro1 = true;
@@ -554,7 +554,7 @@ void PaymentsPage::EliminarPago(Interaction& ui)
     m_session.swretro = false;
 
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
-    refreshSiguiente();
+    refreshNextNumbers();
     listOpenContracts(cedula);
     setList(kPagos, {});
     refreshIntakeList(cedula);

@@ -93,7 +93,7 @@ private:
     void clearSelection();
     void listOpenContracts(const QString& cedula);
     void listPayments(int registro);
-    void refreshSiguiente();
+    void refreshNextNumbers();
     void refreshIntakeList(const QString& cedula);
 
     Database& m_db;

@@ -81,8 +81,8 @@ PortfolioPage::PortfolioPage(const PageContext& context, QObject* parent)
     addOperation(kDevolver, [this](Interaction& ui) { DevolverCarteraARetroventa(ui); });
     addOperation(kConsultar, [this](Interaction& ui) { ConsultarVencidos(ui); });
     addOperation(kInventario, [this](Interaction& ui) { ImprimirCarteraVencida(ui); });
-    addOperation(kEditarCategoria, [this](Interaction& ui) { editarCategoria(ui); });
-    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editarSubcategoria(ui); });
+    addOperation(kEditarCategoria, [this](Interaction& ui) { editCategory(ui); });
+    addOperation(kEditarSubcategoria, [this](Interaction& ui) { editSubcategory(ui); });
     addOperation(kInsertarFila, [](Interaction& ui) { ui.message(QStringLiteral("No puede ingresar  más .")); });
     addOperation(kPasarVencidos, [this](Interaction& ui) { PasarVencidosACartera(ui); });
     addOperation(kNotificar, [this](Interaction& ui) { NotificarVencimientos(ui); });
@@ -309,9 +309,9 @@ void PortfolioPage::NotificarVencimientos(Interaction& ui)
     m_overdue.NotificarVencimientos(ui, m_settings.shortDateFormat());
 }
 
-void PortfolioPage::editarCategoria(Interaction&) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria)); }
+void PortfolioPage::editCategory(Interaction&) { writeCell(QStringLiteral("CATEGORIA"), field(kFilaCategoria)); }
 
-void PortfolioPage::editarSubcategoria(Interaction&) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria)); }
+void PortfolioPage::editSubcategory(Interaction&) { writeCell(QStringLiteral("TIPO"), field(kFilaSubcategoria)); }
 
 void PortfolioPage::writeCell(const QString& column, const QString& value)
 {

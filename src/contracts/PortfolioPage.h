@@ -77,8 +77,8 @@ public:
     void ImprimirCarteraVencida(Interaction& ui);
     void PasarVencidosACartera(Interaction& ui);
     void NotificarVencimientos(Interaction& ui);
-    void editarCategoria(Interaction& ui);
-    void editarSubcategoria(Interaction& ui);
+    void editCategory(Interaction& ui);
+    void editSubcategory(Interaction& ui);
 
 Q_SIGNALS:
     // Rows entered or left the contracts or the sales inventory: the other lists that show them are stale.

@@ -235,13 +235,13 @@ PurchasesPage::PurchasesPage(const PageContext& context, QObject* parent)
     addOperation(kReporteInventario, [this](Interaction& ui) { ImprimirInventario(ui); });
     addOperation(kEliminar, [this](Interaction& ui) { EliminarUltimaCompra(ui); });
     addOperation(kComprasDelDia, [this](Interaction& ui) { ImprimirComprasDelDia(ui); });
-    addOperation(kCargarFoto, [this](Interaction& ui) { cargarFoto(ui); });
+    addOperation(kCargarFoto, [this](Interaction& ui) { loadPhoto(ui); });
     addOperation(kElegirTipo, [this](Interaction& ui) { ListarCategoriasPorTipo(ui); });
     addOperation(kElegirCategoria, [this](Interaction& ui) { ListarSubcategorias(ui); });
-    addOperation(kSalirValorUnitario, [this](Interaction& ui) { salirValorUnitario(ui); });
-    addOperation(kSeleccionar, [this](Interaction& ui) { seleccionarArticulo(ui); });
-    addOperation(kEditar, [this](Interaction& ui) { editarCelda(ui); });
-    addOperation(kNavegadorEliminar, [this](Interaction& ui) { eliminarDelNavegador(ui); });
+    addOperation(kSalirValorUnitario, [this](Interaction& ui) { leaveUnitPrice(ui); });
+    addOperation(kSeleccionar, [this](Interaction& ui) { selectArticle(ui); });
+    addOperation(kEditar, [this](Interaction& ui) { editCell(ui); });
+    addOperation(kNavegadorEliminar, [this](Interaction& ui) { deleteFromGrid(ui); });
     addOperation(kNavegadorRefrescar, [this](Interaction&) { refreshList(); });
 
     connect(this, &Page::selectionChanged, this, [this](const QString& name, int row) {
@@ -270,7 +270,7 @@ void PurchasesPage::activate()
 {
     refreshList();
     setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
-    refreshSiguiente();
+    refreshNextNumbers();
 }
 
 void PurchasesPage::firstDisplay(Interaction&)
@@ -282,7 +282,7 @@ void PurchasesPage::firstDisplay(Interaction&)
     setList(kCategoriasLista, allCategoryNames(m_db));
 }
 
-void PurchasesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo2(m_db))); }
+void PurchasesPage::refreshNextNumbers() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo2(m_db))); }
 
 void PurchasesPage::fillSuppliers()
 {
@@ -349,7 +349,7 @@ void PurchasesPage::clearForNewClient() { setField(kIdCompra, kIdCompra); }
 
 bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
 
-void PurchasesPage::cargarFoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
+void PurchasesPage::loadPhoto(Interaction& ui) { CargarImagenRedimensionada(*this, kFoto, ui); }
 
 void PurchasesPage::ListarCategoriasPorTipo(Interaction&)
 {
@@ -379,7 +379,7 @@ void PurchasesPage::ListarSubcategorias(Interaction&)
     setField(kSubcategoria, QString());
 }
 
-void PurchasesPage::salirValorUnitario(Interaction&)
+void PurchasesPage::leaveUnitPrice(Interaction&)
 {
     const qint32 unitCost = readAmount(field(kValorUnitario));
     bool ok = false;
@@ -387,7 +387,7 @@ void PurchasesPage::salirValorUnitario(Interaction&)
     setField(kValorCompra, groupThousands(checkedMul(unitCost, ok ? quantity : 0)));
 }
 
-void PurchasesPage::seleccionarArticulo(Interaction&)
+void PurchasesPage::selectArticle(Interaction&)
 {
     const int row = selectedRow(kCompras);
     if (row < 0)
@@ -452,7 +452,7 @@ void PurchasesPage::showPurchaseSaved(int numero)
     setField(kCantidad, QStringLiteral("1"));
     setField(kValorCompra, QStringLiteral("0"));
     setField(kValorVenta, QStringLiteral("0"));
-    refreshSiguiente();
+    refreshNextNumbers();
     setField(kIdCategoria, QString());
 }
 
@@ -481,11 +481,11 @@ void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
     m_session.forgetSaved();
     m_session.regventa = 0;
     refreshList();
-    refreshSiguiente();
+    refreshNextNumbers();
     inventoryChanged();
 }
 
-void PurchasesPage::eliminarDelNavegador(Interaction& ui)
+void PurchasesPage::deleteFromGrid(Interaction& ui)
 {
     m_policy.require(Privilege::NavegadorCompras);
     const int id = currentId();
@@ -509,11 +509,11 @@ void PurchasesPage::eliminarDelNavegador(Interaction& ui)
         m_session.regventa = 0;
     }
     refreshList();
-    refreshSiguiente();
+    refreshNextNumbers();
     inventoryChanged();
 }
 
-void PurchasesPage::editarCelda(Interaction& ui)
+void PurchasesPage::editCell(Interaction& ui)
 {
     const EditableColumn* column = editableColumn(field(kEditarColumna).trimmed());
     if (!column) {

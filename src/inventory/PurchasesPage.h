@@ -87,13 +87,13 @@ public:
     void EliminarUltimaCompra(Interaction& ui);
     void ImprimirComprasDelDia(Interaction& ui);
     void ImprimirInventario(Interaction& ui);
-    void cargarFoto(Interaction& ui);
+    void loadPhoto(Interaction& ui);
     void ListarCategoriasPorTipo(Interaction& ui);
     void ListarSubcategorias(Interaction& ui);
-    void salirValorUnitario(Interaction& ui);
-    void seleccionarArticulo(Interaction& ui);
-    void editarCelda(Interaction& ui);
-    void eliminarDelNavegador(Interaction& ui);
+    void leaveUnitPrice(Interaction& ui);
+    void selectArticle(Interaction& ui);
+    void editCell(Interaction& ui);
+    void deleteFromGrid(Interaction& ui);
 
     // The grid: which columns the operator may type into, and more rows as the operator scrolls.
     bool isEditable(const QString& column) const;
@@ -113,7 +113,7 @@ Q_SIGNALS:
 
 private:
     void showPurchaseSaved(int numero);
-    void refreshSiguiente();
+    void refreshNextNumbers();
     void fillSuppliers();
     void fillAllCategories();
     void showCurrentRow();

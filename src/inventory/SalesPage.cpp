@@ -261,13 +261,13 @@ SalesPage::SalesPage(const PageContext& context, ClientPanel& panel, QObject* pa
         if (!code.isEmpty())
             ProcesarCodigoBarras(code, ui);
     });
-    addOperation(kSeleccionar, [this](Interaction& ui) { seleccionarArticulo(ui); });
+    addOperation(kSeleccionar, [this](Interaction& ui) { selectArticle(ui); });
     addOperation(kSalirCantidad, [this](Interaction& ui) {
-        calcularTotal();
+        computeTotal();
         ui.focus(kTotal);
     });
-    addOperation(kSalirPrecio, [this](Interaction&) { calcularTotal(); });
-    addOperation(kEditar, [this](Interaction& ui) { editarCelda(ui); });
+    addOperation(kSalirPrecio, [this](Interaction&) { computeTotal(); });
+    addOperation(kEditar, [this](Interaction& ui) { editCell(ui); });
     addOperation(kSalirSubcategoria, [this](Interaction& ui) { ActualizarCategoriaPorSubcategoria(ui); });
 
     connect(this, &Page::selectionChanged, this, [this](const QString& name, int) {
@@ -280,7 +280,7 @@ void SalesPage::activate()
 {
     refreshList();
     setField(kFechaDia, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
-    refreshSiguiente();
+    refreshNextNumbers();
 }
 
 void SalesPage::firstDisplay(Interaction&)
@@ -289,7 +289,7 @@ void SalesPage::firstDisplay(Interaction&)
     setList(kCategorias, allCategoryNames(m_db));
 }
 
-void SalesPage::refreshSiguiente() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo22(m_db))); }
+void SalesPage::refreshNextNumbers() { setField(kSiguiente, QString::number(ObtenerUltimoConsecutivo22(m_db))); }
 
 void SalesPage::refreshList()
 {
@@ -453,7 +453,7 @@ void SalesPage::ProcesarCodigoBarras(const QString& barcode, Interaction& ui)
     setField(kCosto, QString::number(found->mes1));
 }
 
-void SalesPage::seleccionarArticulo(Interaction&)
+void SalesPage::selectArticle(Interaction&)
 {
     const int row = selectedRow(kArticulos);
     if (row < 0)
@@ -468,7 +468,7 @@ void SalesPage::seleccionarArticulo(Interaction&)
     setField(kCosto, QString::number(toInt32(rows.value(row, QStringLiteral("MES1")))));
 }
 
-void SalesPage::calcularTotal()
+void SalesPage::computeTotal()
 {
     QString price = field(kPrecio);
     price.remove(QLatin1Char('.'));
@@ -495,7 +495,7 @@ void SalesPage::VenderArticulo(Interaction& ui)
 
 void SalesPage::showSaleDone(Interaction& ui)
 {
-    refreshSiguiente();
+    refreshNextNumbers();
     refreshList();
     inventoryChanged();
     ui.message(QStringLiteral("Venta Realizada"));
@@ -552,7 +552,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
     if (found)
         ui.message(QStringLiteral("paso actualizar cantidad"));
     ui.message(QStringLiteral("Reversión de venta realizada correctamente."));
-    refreshSiguiente();
+    refreshNextNumbers();
     refreshList();
     inventoryChanged();
 }
@@ -615,7 +615,7 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
     setField(kValorALaVenta, QStringLiteral("0"));
 }
 
-void SalesPage::editarCelda(Interaction& ui)
+void SalesPage::editCell(Interaction& ui)
 {
     const EditableColumn* column = editableColumn(field(kEditarColumna).trimmed());
     if (!column) {

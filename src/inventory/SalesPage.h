@@ -90,9 +90,9 @@ public:
     void ImprimirVentasDelDia(Interaction& ui);
     void ImprimirFactura(Interaction& ui);
     void ImprimirInventario(Interaction& ui);
-    void seleccionarArticulo(Interaction& ui);
-    void calcularTotal();
-    void editarCelda(Interaction& ui);
+    void selectArticle(Interaction& ui);
+    void computeTotal();
+    void editCell(Interaction& ui);
     void ActualizarCategoriaPorSubcategoria(Interaction& ui);
 
     // The grid: which columns this operator may type into, and more rows as the operator scrolls.
@@ -110,7 +110,7 @@ Q_SIGNALS:
 
 private:
     void showSaleDone(Interaction& ui);
-    void refreshSiguiente();
+    void refreshNextNumbers();
     void showCurrentRow();
     int currentId() const;
     void patchRow(int id);

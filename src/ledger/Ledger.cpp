@@ -230,7 +230,7 @@ Pattern expensePattern(Ledger::ExpenseKind kind)
 
 QVariant nullInt() { return QVariant(QMetaType::fromType<int>()); }
 
-void insertMovimiento(Query& insert, const Movimiento& m)
+void insertMovement(Query& insert, const Movimiento& m)
 {
     const bool debito = m.lado == Lado::Debito;
     insert.bind(QStringLiteral("fecha"), m.fecha)
@@ -261,7 +261,7 @@ void post(Database& db, Pattern pattern, const QDate& fecha, int referencia, con
     }
     Query insert(db, kInsertMovimiento);
     for (const Movimiento& m : rows)
-        insertMovimiento(insert, m);
+        insertMovement(insert, m);
 }
 
 void deleteAccounts(Database& db, std::initializer_list<int> accounts, int n, int referencia)
@@ -301,7 +301,7 @@ struct SummaryLine
 void GuardarMovimientoBalance(Database& db, const Movimiento& m)
 {
     Query insert(db, kInsertMovimiento);
-    insertMovimiento(insert, m);
+    insertMovement(insert, m);
 }
 
 void BorrarMovimientosBalance(Database& db, int numeroCuenta, int n, int referencia)

@@ -167,7 +167,7 @@ QWidget* CustodyWidget::buildExportPanel()
     registro->setFont(bold);
     registro->setMinimumWidth(70);
     QLabel* categoria = captionLabel(m_page, CustodyPage::kCategoria, QStringLiteral("categoriaLabel"), this);
-    QLabel* subcategoria = captionLabel(m_page, CustodyPage::kSubcategoria, QStringLiteral("subcategoriaLabel"), this);
+    QLabel* subcategoria = captionLabel(m_page, CustodyPage::kSubcategoria, QStringLiteral("subcategoryLabel"), this);
 
     auto* identificacion = lineEdit(QStringLiteral("identificacionLineEdit"), CustodyPage::kIdentificacion);
     auto* descripcion = lineEdit(QStringLiteral("descripcionLineEdit"), CustodyPage::kDescripcion);

@@ -198,11 +198,11 @@ QWidget* IntakeWidget::buildSubPage(IntakeSubPage& page)
     auto* subcategoria = new QComboBox;
     subcategoria->setObjectName(prefix + QStringLiteral("SubcategoriaComboBox"));
     binder->bindChooser(
-        IntakeSubPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), subcategoria, key(page.subcategoriaLabel()));
-    place(page.subcategoriaLabel(), subcategoria);
+        IntakeSubPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), subcategoria, key(page.subcategoryLabel()));
+    place(page.subcategoryLabel(), subcategoria);
 
     for (const QString& label : page.fieldLabels()) {
-        if (label == IntakeSubPage::kCategoria || label == page.subcategoriaLabel() || label == IntakeSubPage::kPrecio)
+        if (label == IntakeSubPage::kCategoria || label == page.subcategoryLabel() || label == IntakeSubPage::kPrecio)
             continue;
         auto* edit = new QLineEdit;
         edit->setObjectName(objectNameFor(prefix, label, QStringLiteral("LineEdit")));
@@ -241,7 +241,7 @@ QWidget* IntakeWidget::buildSubPage(IntakeSubPage& page)
         { IntakeSubPage::kCalcular, prefix + QStringLiteral("CalcularButton") },
         { IntakeSubPage::kGuardar, prefix + QStringLiteral("GuardarButton") },
         { IntakeSubPage::kNuevaCategoria, prefix + QStringLiteral("NuevaCategoriaButton") },
-        { page.nuevaSubcategoriaCaption(), prefix + QStringLiteral("NuevaSubcategoriaButton") },
+        { page.newSubcategoryCaption(), prefix + QStringLiteral("NuevaSubcategoriaButton") },
     };
     for (const auto& [operation, name] : operations) {
         auto* b = button(operation, name);

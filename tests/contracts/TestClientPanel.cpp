@@ -75,13 +75,13 @@ class TestClientPanel : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void nuevoCliente_data();
-    void nuevoCliente();
-    void actualizar_data();
-    void actualizar();
-    void limpiarKeepsSexoAndResetsThePages();
-    void buscar_data();
-    void buscar();
+    void newClient_data();
+    void newClient();
+    void updateClient_data();
+    void updateClient();
+    void clearKeepsSexoAndResetsThePages();
+    void searchClient_data();
+    void searchClient();
     void textLongerThanItsColumnIsRefused_data();
     void textLongerThanItsColumnIsRefused();
 };
@@ -141,7 +141,7 @@ void TestClientPanel::textLongerThanItsColumnIsRefused()
     QCOMPARE(stored, before); // nothing written
 }
 
-void TestClientPanel::nuevoCliente_data()
+void TestClientPanel::newClient_data()
 {
     QTest::addColumn<QString>("cedula");
     QTest::addColumn<QString>("message");
@@ -160,7 +160,7 @@ void TestClientPanel::nuevoCliente_data()
     QTest::newRow("registered plus a blank") << kRegistered + QLatin1Char(' ') << duplicate << false;
 }
 
-void TestClientPanel::nuevoCliente()
+void TestClientPanel::newClient()
 {
     QFETCH(QString, cedula);
     QFETCH(QString, message);
@@ -189,7 +189,7 @@ void TestClientPanel::nuevoCliente()
     }
 }
 
-void TestClientPanel::actualizar_data()
+void TestClientPanel::updateClient_data()
 {
     QTest::addColumn<QString>("cedula");
     QTest::addColumn<QString>("nombres");
@@ -210,7 +210,7 @@ void TestClientPanel::actualizar_data()
     QTest::newRow("nothing changed") << kRegistered << "Previo" << done << "" << true;
 }
 
-void TestClientPanel::actualizar()
+void TestClientPanel::updateClient()
 {
     QFETCH(QString, cedula);
     QFETCH(QString, nombres);
@@ -237,7 +237,7 @@ void TestClientPanel::actualizar()
     QCOMPARE(storedClient(db, kRegistered), expected);
 }
 
-void TestClientPanel::limpiarKeepsSexoAndResetsThePages()
+void TestClientPanel::clearKeepsSexoAndResetsThePages()
 {
     Pages pages;
     ClientPanel& panel = pages.panel;
@@ -260,7 +260,7 @@ void TestClientPanel::limpiarKeepsSexoAndResetsThePages()
     QVERIFY(ui.events().isEmpty());
 }
 
-void TestClientPanel::buscar_data()
+void TestClientPanel::searchClient_data()
 {
     QTest::addColumn<QString>("cedula");
     QTest::addColumn<QStringList>("contracts"); // "cedula:pago" rows of RETROVENTA
@@ -283,7 +283,7 @@ void TestClientPanel::buscar_data()
                                         << true << true << true;
 }
 
-void TestClientPanel::buscar()
+void TestClientPanel::searchClient()
 {
     QFETCH(QString, cedula);
     QFETCH(QStringList, contracts);

@@ -71,14 +71,14 @@ class TestClientSearchPage : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void tecla_data();
-    void tecla();
+    void keyTyped_data();
+    void keyTyped();
     void activateListsEveryClient();
-    void elegir_data();
-    void elegir();
+    void chooseClient_data();
+    void chooseClient();
 };
 
-void TestClientSearchPage::tecla_data()
+void TestClientSearchPage::keyTyped_data()
 {
     QTest::addColumn<QString>("text"); // the box's text before the key
     QTest::addColumn<QStringList>("expected"); // in this order
@@ -99,7 +99,7 @@ void TestClientSearchPage::tecla_data()
     QTest::newRow("quote and comment") << "x' OR 1=1 --" << QStringList() << false;
 }
 
-void TestClientSearchPage::tecla()
+void TestClientSearchPage::keyTyped()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
@@ -131,7 +131,7 @@ void TestClientSearchPage::activateListsEveryClient()
     QCOMPARE(sorted(listed(page)), sorted(allCedulas()));
 }
 
-void TestClientSearchPage::elegir_data()
+void TestClientSearchPage::chooseClient_data()
 {
     QTest::addColumn<bool>("credit");
     QTest::addColumn<bool>("contract");
@@ -146,7 +146,7 @@ void TestClientSearchPage::elegir_data()
     QTest::newRow("credit") << true << true << true << QStringList();
 }
 
-void TestClientSearchPage::elegir()
+void TestClientSearchPage::chooseClient()
 {
     QFETCH(bool, credit);
     QFETCH(bool, contract);

@@ -604,7 +604,7 @@ void TestIntakeSubPage::subcategoriesOfTheShownCategory()
             sello = row;
     QVERIFY(sello >= 0);
     oro.selectRow(IntakeSubPage::kSubcategorias, sello);
-    QCOMPARE(oro.field(oro.subcategoriaLabel()), QStringLiteral("SELLO"));
+    QCOMPARE(oro.field(oro.subcategoryLabel()), QStringLiteral("SELLO"));
 }
 
 namespace {

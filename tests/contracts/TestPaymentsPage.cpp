@@ -213,7 +213,7 @@ void TestPaymentsPage::clientSearchRunsAdditionsThenPayments()
     // The order shows in the refusals of a client with no contracts, chosen from the client list.
     f.ui.clear();
     panel.setField(ClientPanel::kIdentificacion, QStringLiteral("777777"));
-    panel.buscarDesdeLista(f.ui);
+    panel.searchFromList(f.ui);
     QCOMPARE(f.ui.messages(),
         (QStringList { QStringLiteral("¿Este cliente no Tiene Retroventas?"),
             QStringLiteral("Este cliente no tiene registro pendiente ") }));

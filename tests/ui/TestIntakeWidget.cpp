@@ -98,7 +98,7 @@ void TestIntakeWidget::choosingTheShownCategoryAgainListsItsSubcategories()
     Q_EMIT categoria->activated(0);
     QCOMPARE(subcategoria->count(), 1);
     Q_EMIT subcategoria->activated(0);
-    QCOMPARE(core.intakeOro().field(core.intakeOro().subcategoriaLabel()), QStringLiteral("ORO 18K"));
+    QCOMPARE(core.intakeOro().field(core.intakeOro().subcategoryLabel()), QStringLiteral("ORO 18K"));
 }
 
 QTEST_MAIN(TestIntakeWidget)
