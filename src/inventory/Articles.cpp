@@ -1,8 +1,11 @@
 #include "inventory/Articles.h"
 
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/Query.h"
 #include "db/Rows.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -34,6 +37,22 @@ const RowColumn<ArticleRow> kColumns[] = {
     { "ACTIVO", &ArticleRow::activo },
     { "BARRA", &ArticleRow::barra },
     { "FOTO", &ArticleRow::foto },
+};
+
+// The cells the inventory grids edit in place, each with its own statement.
+struct CellUpdate
+{
+    const char* column;
+    const char* update;
+};
+const CellUpdate kCellUpdates[] = {
+    { "TIPO", "UPDATE COMDIRECTA SET TIPO = :valor WHERE ID = :id" },
+    { "TIPO2", "UPDATE COMDIRECTA SET TIPO2 = :valor WHERE ID = :id" },
+    { "SUBCATEGORIA", "UPDATE COMDIRECTA SET SUBCATEGORIA = :valor WHERE ID = :id" },
+    { "VALOR", "UPDATE COMDIRECTA SET VALOR = :valor WHERE ID = :id" },
+    { "VENTA", "UPDATE COMDIRECTA SET VENTA = :valor WHERE ID = :id" },
+    { "CANTIDAD", "UPDATE COMDIRECTA SET CANTIDAD = :valor WHERE ID = :id" },
+    { "MES1", "UPDATE COMDIRECTA SET MES1 = :valor WHERE ID = :id" },
 };
 
 } // namespace
@@ -81,6 +100,36 @@ std::optional<StockRefusal> takeUnits(Database& db, int id, qint32 units, const 
             remove(db, id);
     }
     return std::nullopt;
+}
+
+std::optional<QVariant> cellValue(
+    FieldCheck& check, const QString& column, bool number, const QString& text, const QString& focus)
+{
+    if (number && text.isEmpty())
+        return QVariant(QMetaType::fromType<int>());
+    if (number) {
+        const std::optional<qint32> amount = check.amount(text, column, focus, 0);
+        if (!amount)
+            return std::nullopt;
+        return QVariant(*amount);
+    }
+    if (!check.text(QStringLiteral("COMDIRECTA"), column, text, column, focus))
+        return std::nullopt;
+    return QVariant(text);
+}
+
+void setCell(Database& db, const QString& column, int id, const QVariant& value)
+{
+    for (const CellUpdate& cell : kCellUpdates) {
+        if (column == QLatin1String(cell.column)) {
+            Query(db, QString::fromLatin1(cell.update))
+                .bind(QStringLiteral("valor"), value)
+                .bind(QStringLiteral("id"), id)
+                .exec();
+            return;
+        }
+    }
+    throw std::logic_error("an inventory column the grids do not edit");
 }
 
 } // namespace Articles

@@ -5,6 +5,7 @@
 #include <optional>
 
 class Database;
+class FieldCheck;
 
 // One row of COMDIRECTA, the articles on sale, as a way into the inventory writes it. Each way has always written
 // its own columns: a column left empty here stays out of the insert, one holding a null value is written as NULL.
@@ -61,5 +62,14 @@ std::optional<ArticleStock> stock(Database& db, int id);
 // taken. Refuses, writing nothing, when the row is gone or holds fewer units. An article sold out is kept out of
 // the lists until the cash box closes when it was bought on `today`, and deleted otherwise.
 std::optional<StockRefusal> takeUnits(Database& db, int id, qint32 units, const QDate& today);
+
+// The text typed into one cell of an inventory grid as the value its column stores: a whole amount (NULL when
+// left empty) for a number column, the text itself otherwise, each checked against the column. Nothing when the
+// check refused it; it has shown why and put the cursor on `focus`.
+std::optional<QVariant> cellValue(
+    FieldCheck& check, const QString& column, bool number, const QString& text, const QString& focus);
+// Writes one cell edited in a grid, by the article's own key. Only the columns the grids edit are written; any
+// other name is the program's fault and throws.
+void setCell(Database& db, const QString& column, int id, const QVariant& value);
 
 } // namespace Articles

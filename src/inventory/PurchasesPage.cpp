@@ -40,17 +40,17 @@ const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTI
 
 // The purchase list's columns an operator may type into, and the statement that writes each; the column's name
 // never comes from what was typed.
+// The columns of the purchases grid that are edited in place.
 struct EditableColumn
 {
     const char* name;
-    const char* update;
     bool amount;
 };
 const EditableColumn kEditable[] = {
-    { "TIPO", "UPDATE COMDIRECTA SET TIPO = :valor WHERE ID = :id", false },
-    { "VALOR", "UPDATE COMDIRECTA SET VALOR = :valor WHERE ID = :id", true },
-    { "VENTA", "UPDATE COMDIRECTA SET VENTA = :valor WHERE ID = :id", true },
-    { "TIPO2", "UPDATE COMDIRECTA SET TIPO2 = :valor WHERE ID = :id", false },
+    { "TIPO", false },
+    { "VALOR", true },
+    { "VENTA", true },
+    { "TIPO2", false },
 };
 
 const EditableColumn* editableColumn(const QString& name)
@@ -524,28 +524,16 @@ void PurchasesPage::editCell(Interaction& ui)
     if (row < 0)
         return;
     const int id = currentId();
-    const QString text = field(kEditarValor).trimmed();
-    QVariant value;
+    const QString name = QString::fromLatin1(column->name);
     FieldCheck check(m_db, ui);
-    if (column->amount && !text.isEmpty()) {
-        const std::optional<qint32> amount = check.amount(text, QString::fromLatin1(column->name), kEditarValor, 0);
-        if (!amount)
-            return;
-        value = *amount;
-    } else if (column->amount) {
-        value = QVariant(QMetaType::fromType<int>());
-    } else {
-        if (!check.text(QStringLiteral("COMDIRECTA"), QString::fromLatin1(column->name), text,
-                QString::fromLatin1(column->name), kEditarValor))
-            return;
-        value = text;
-    }
+    const std::optional<QVariant> cell
+        = Articles::cellValue(check, name, column->amount, field(kEditarValor).trimmed(), kEditarValor);
+    if (!cell)
+        return;
+    const QVariant value = *cell;
     {
         Transaction tx(m_db);
-        Query(m_db, QString::fromLatin1(column->update))
-            .bind(QStringLiteral("valor"), value)
-            .bind(QStringLiteral("id"), id)
-            .exec();
+        Articles::setCell(m_db, name, id, value);
         tx.commit();
     }
     RowSet rows = list(kCompras);

@@ -67,18 +67,18 @@ const QString kRowAgain
 
 // The grid's columns an operator may type into; the administrator's are marked. The statement's column never
 // comes from what was typed.
+// The columns of the sales grid that are edited in place, and who may edit them.
 struct EditableColumn
 {
     const char* name;
-    const char* update;
     bool adminOnly;
     bool number;
 };
 const EditableColumn kEditable[] = {
-    { "SUBCATEGORIA", "UPDATE COMDIRECTA SET SUBCATEGORIA = :valor WHERE ID = :id", false, false },
-    { "CANTIDAD", "UPDATE COMDIRECTA SET CANTIDAD = :valor WHERE ID = :id", true, true },
-    { "TIPO2", "UPDATE COMDIRECTA SET TIPO2 = :valor WHERE ID = :id", true, false },
-    { "MES1", "UPDATE COMDIRECTA SET MES1 = :valor WHERE ID = :id", true, true },
+    { "SUBCATEGORIA", false, false },
+    { "CANTIDAD", true, true },
+    { "TIPO2", true, false },
+    { "MES1", true, true },
 };
 
 const EditableColumn* editableColumn(const QString& name)
@@ -627,28 +627,15 @@ void SalesPage::editCell(Interaction& ui)
     const int id = currentId();
     if (id < 0)
         return;
-    const QString text = field(kEditarValor).trimmed();
-    QVariant value;
+    const QString name = QString::fromLatin1(column->name);
     FieldCheck check(m_db, ui);
-    if (column->number && !text.isEmpty()) {
-        const std::optional<qint32> number = check.amount(text, QString::fromLatin1(column->name), kEditarValor, 0);
-        if (!number)
-            return;
-        value = *number;
-    } else if (column->number) {
-        value = QVariant(QMetaType::fromType<int>());
-    } else {
-        if (!check.text(QStringLiteral("COMDIRECTA"), QString::fromLatin1(column->name), text,
-                QString::fromLatin1(column->name), kEditarValor))
-            return;
-        value = text;
-    }
+    const std::optional<QVariant> value
+        = Articles::cellValue(check, name, column->number, field(kEditarValor).trimmed(), kEditarValor);
+    if (!value)
+        return;
     {
         Transaction tx(m_db);
-        Query(m_db, QString::fromLatin1(column->update))
-            .bind(QStringLiteral("valor"), value)
-            .bind(QStringLiteral("id"), id)
-            .exec();
+        Articles::setCell(m_db, name, id, *value);
         if (column->number)
             Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), id).exec();
         tx.commit();
