@@ -14,6 +14,9 @@
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
 #include "db/SchemaUpgrade.h"
+#include "inventory/LayawayPage.h"
+#include "inventory/LayawayPaymentsPage.h"
+#include "inventory/LayawayPlansPage.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
 
@@ -56,19 +59,24 @@ Core::Core(Settings& settings, Clock& clock)
     , m_export(std::make_unique<ExportPage>(m_context))
     , m_purchases(std::make_unique<PurchasesPage>(m_context))
     , m_sales(std::make_unique<SalesPage>(m_context, *m_clientPanel))
+    , m_layaway(std::make_unique<LayawayPage>(m_context))
+    , m_layawayPayments(std::make_unique<LayawayPaymentsPage>(m_context))
+    , m_layawayPlans(std::make_unique<LayawayPlansPage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
-            << m_export.get() << m_purchases.get() << m_sales.get();
+            << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
+            << m_layawayPlans.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
-    // inventory.
+    // inventory, layaway.
     wireClientPanel();
     wireIntake();
     wirePayments();
     wirePortfolio();
     wireInventory();
     wireMoves();
+    wireLayaway();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -190,6 +198,24 @@ void Core::wireMoves()
     // A new contract is an article in custody.
     for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
         QObject::connect(page, &IntakeSubPage::saved, custody, &CustodyPage::refresh);
+}
+
+// The plan list follows every plan opened and every payment; a plan takes its unit out of the inventory that the
+// purchases and sales pages show, and the layaway window's article list follows what those pages write.
+void Core::wireLayaway()
+{
+    LayawayPage* layaway = m_layaway.get();
+    LayawayPlansPage* plans = m_layawayPlans.get();
+    m_menu->addActivationStep([plans]() { plans->activate(); });
+    QObject::connect(layaway, &LayawayPage::planSaved, plans, &LayawayPlansPage::refresh);
+    QObject::connect(m_layawayPayments.get(), &LayawayPaymentsPage::paymentRecorded, plans, &LayawayPlansPage::refresh);
+    tellInventoryLists(layaway, &LayawayPage::inventoryWritten, m_purchases.get(), m_sales.get());
+    PurchasesPage* purchases = m_purchases.get();
+    SalesPage* sales = m_sales.get();
+    QObject::connect(purchases, &PurchasesPage::inventoryWritten, layaway,
+        [layaway, purchases]() { layaway->inventoryWrittenBy(purchases); });
+    QObject::connect(
+        sales, &SalesPage::inventoryWritten, layaway, [layaway, sales]() { layaway->inventoryWrittenBy(sales); });
 }
 
 void Core::openDatabase()

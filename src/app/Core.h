@@ -26,6 +26,9 @@ class WrittenOffPage;
 class ExportPage;
 class PurchasesPage;
 class SalesPage;
+class LayawayPage;
+class LayawayPaymentsPage;
+class LayawayPlansPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -64,6 +67,9 @@ public:
     ExportPage& exportPage() { return *m_export; }
     PurchasesPage& purchases() { return *m_purchases; }
     SalesPage& sales() { return *m_sales; }
+    LayawayPage& layaway() { return *m_layaway; }
+    LayawayPaymentsPage& layawayPayments() { return *m_layawayPayments; }
+    LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -76,6 +82,7 @@ private:
     void wirePortfolio();
     void wireInventory();
     void wireMoves();
+    void wireLayaway();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -100,5 +107,8 @@ private:
     std::unique_ptr<ExportPage> m_export;
     std::unique_ptr<PurchasesPage> m_purchases;
     std::unique_ptr<SalesPage> m_sales;
+    std::unique_ptr<LayawayPage> m_layaway;
+    std::unique_ptr<LayawayPaymentsPage> m_layawayPayments;
+    std::unique_ptr<LayawayPlansPage> m_layawayPlans;
     QList<Page*> m_pages;
 };
