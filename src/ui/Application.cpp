@@ -13,6 +13,8 @@
 #include "ui/BuscarWindow.h"
 #include "ui/ClientPanelWidget.h"
 #include "ui/ExportWindow.h"
+#include "ui/LayawayPaymentsWindow.h"
+#include "ui/LayawayWindow.h"
 #include "ui/LoginWindow.h"
 #include "ui/MenuWindow.h"
 #include "ui/OverdueTimers.h"
@@ -100,6 +102,17 @@ void Application::start()
     if (QAction* exportar = m_menu->toolbarAction(ExportPage::kCaption)) {
         exportar->setEnabled(true);
         connect(exportar, &QAction::triggered, expor, &ExportWindow::showCentred);
+    }
+    // The layaway window, opened from the toolbar.
+    auto* plan = new LayawayWindow(m_core->layaway(), m_menu.get());
+    if (QAction* planSepare = m_menu->toolbarAction(QStringLiteral("Plan Separe"))) {
+        planSepare->setEnabled(true);
+        connect(planSepare, &QAction::triggered, plan, &LayawayWindow::showCentred);
+    }
+    auto* recibo = new LayawayPaymentsWindow(m_core->layawayPayments(), m_menu.get());
+    if (QAction* reciboPlan = m_menu->toolbarAction(QStringLiteral("Recibo  Caja Plan Separe"))) {
+        reciboPlan->setEnabled(true);
+        connect(reciboPlan, &QAction::triggered, recibo, &LayawayPaymentsWindow::showCentred);
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".

@@ -8,6 +8,7 @@
 #include "ui/AdditionsWidget.h"
 #include "ui/CustodyWidget.h"
 #include "ui/IntakeWidget.h"
+#include "ui/LayawayPlansWidget.h"
 #include "ui/PaymentsWidget.h"
 #include "ui/PortfolioWidget.h"
 #include "ui/PurchasesWidget.h"
@@ -133,6 +134,7 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     m_pageFrames.value(pageCaptions().at(4))->layout()->addWidget(new SalesWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(5))->layout()->addWidget(new CustodyWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(6))->layout()->addWidget(new PortfolioWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(7))->layout()->addWidget(new LayawayPlansWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(9))->layout()->addWidget(new WrittenOffWidget(m_core, *m_ui));
     buildStatusLine();
 
