@@ -255,10 +255,11 @@ void TestLayawayPaymentsPage::historyOrdersByDateThenNumber()
     f.choose(QStringLiteral("0012345678"), 5);
     QCOMPARE(
         f.page().field(LayawayPaymentsPage::kPagos).split(QLatin1Char('\n')).last(), LayawayPaymentsPage::kSinPagos);
-    // Two payments on the plan's first day: the opening one has the lower number, whatever the insert order.
+    // Two payments on the plan's first day, the opening one with the lower number, and a later one that took a lower
+    // number (a shop's old file): by date first, then by number.
     execSql(f.db(),
         QStringLiteral("INSERT INTO PAGOSPLANSEPARE (ID, IDRECIBO, IDPLAN, FECHAPAGO, MONTO, PAGOANTERIOR, SALDO) "
-                       "VALUES (9, 9, 5, '2026-12-05', 20000, 60000, 40000)"));
+                       "VALUES (2, 2, 5, '2026-12-05', 20000, 60000, 40000)"));
     execSql(f.db(),
         QStringLiteral("INSERT INTO PAGOSPLANSEPARE (ID, IDRECIBO, IDPLAN, FECHAPAGO, MONTO, PAGOANTERIOR, SALDO) "
                        "VALUES (4, 4, 5, '2026-12-01', 1000, 100000, 99000)"));
