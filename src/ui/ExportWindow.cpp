@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -148,15 +149,7 @@ QWidget* ExportWindow::buildPanel()
 
 void ExportWindow::showCentred()
 {
-    if (isVisible()) {
-        raise();
-        activateWindow();
+    if (raiseOrCentre(*this))
         return;
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     show();
 }

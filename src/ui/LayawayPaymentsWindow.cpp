@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -129,16 +130,8 @@ void LayawayPaymentsWindow::run(const QString& operation) { m_page.run(operation
 
 void LayawayPaymentsWindow::showCentred()
 {
-    if (isVisible()) {
-        raise();
-        activateWindow();
+    if (raiseOrCentre(*this))
         return;
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     run(LayawayPaymentsPage::kMostrar);
     show();
 }

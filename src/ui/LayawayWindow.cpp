@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -164,16 +165,8 @@ void LayawayWindow::run(const QString& operation) { m_page.run(operation, *m_ui)
 
 void LayawayWindow::showCentred()
 {
-    if (isVisible()) {
-        raise();
-        activateWindow();
+    if (raiseOrCentre(*this))
         return;
-    }
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
     run(LayawayPage::kMostrar);
     show();
 }
