@@ -18,6 +18,7 @@
 #include "inventory/LayawayPaymentsPage.h"
 #include "inventory/LayawayPlansPage.h"
 #include "inventory/PurchasesPage.h"
+#include "inventory/RecyclingPage.h"
 #include "inventory/SalesPage.h"
 
 #include <QFileInfo>
@@ -62,12 +63,13 @@ Core::Core(Settings& settings, Clock& clock)
     , m_layaway(std::make_unique<LayawayPage>(m_context))
     , m_layawayPayments(std::make_unique<LayawayPaymentsPage>(m_context))
     , m_layawayPlans(std::make_unique<LayawayPlansPage>(m_context))
+    , m_recycling(std::make_unique<RecyclingPage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
-            << m_layawayPlans.get();
+            << m_layawayPlans.get() << m_recycling.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();
@@ -77,6 +79,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireInventory();
     wireMoves();
     wireLayaway();
+    wireRecycling();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -216,6 +219,20 @@ void Core::wireLayaway()
         [layaway, purchases]() { layaway->inventoryWrittenBy(purchases); });
     QObject::connect(
         sales, &SalesPage::inventoryWritten, layaway, [layaway, sales]() { layaway->inventoryWrittenBy(sales); });
+}
+
+// A write-off takes the article out of custody, the portfolio or the sales inventory and adds it to the
+// written-off list: each list that shows it follows at once.
+void Core::wireRecycling()
+{
+    RecyclingPage* recycling = m_recycling.get();
+    QObject::connect(recycling, &RecyclingPage::articleWrittenOff, m_writtenOff.get(), &WrittenOffPage::activate);
+    QObject::connect(recycling, &RecyclingPage::custodyChanged, m_custody.get(), &CustodyPage::refresh);
+    QObject::connect(recycling, &RecyclingPage::portfolioChanged, m_portfolio.get(), &PortfolioPage::refresh);
+    tellInventoryLists(recycling, &RecyclingPage::inventoryWritten, m_purchases.get(), m_sales.get());
+    LayawayPage* layaway = m_layaway.get();
+    QObject::connect(recycling, &RecyclingPage::inventoryWritten, layaway,
+        [layaway, recycling]() { layaway->inventoryWrittenBy(recycling); });
 }
 
 void Core::openDatabase()

@@ -29,6 +29,7 @@ class SalesPage;
 class LayawayPage;
 class LayawayPaymentsPage;
 class LayawayPlansPage;
+class RecyclingPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -70,6 +71,7 @@ public:
     LayawayPage& layaway() { return *m_layaway; }
     LayawayPaymentsPage& layawayPayments() { return *m_layawayPayments; }
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
+    RecyclingPage& recycling() { return *m_recycling; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -83,6 +85,7 @@ private:
     void wireInventory();
     void wireMoves();
     void wireLayaway();
+    void wireRecycling();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -110,5 +113,6 @@ private:
     std::unique_ptr<LayawayPage> m_layaway;
     std::unique_ptr<LayawayPaymentsPage> m_layawayPayments;
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
+    std::unique_ptr<RecyclingPage> m_recycling;
     QList<Page*> m_pages;
 };
