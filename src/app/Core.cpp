@@ -14,6 +14,7 @@
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
 #include "db/SchemaUpgrade.h"
+#include "inventory/CataloguePage.h"
 #include "inventory/LayawayPage.h"
 #include "inventory/LayawayPaymentsPage.h"
 #include "inventory/LayawayPlansPage.h"
@@ -64,12 +65,13 @@ Core::Core(Settings& settings, Clock& clock)
     , m_layawayPayments(std::make_unique<LayawayPaymentsPage>(m_context))
     , m_layawayPlans(std::make_unique<LayawayPlansPage>(m_context))
     , m_recycling(std::make_unique<RecyclingPage>(m_context))
+    , m_catalogue(std::make_unique<CataloguePage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
-            << m_layawayPlans.get() << m_recycling.get();
+            << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();
@@ -80,6 +82,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireMoves();
     wireLayaway();
     wireRecycling();
+    wireCatalogue();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -233,6 +236,21 @@ void Core::wireRecycling()
     LayawayPage* layaway = m_layaway.get();
     QObject::connect(recycling, &RecyclingPage::inventoryWritten, layaway,
         [layaway, recycling]() { layaway->inventoryWrittenBy(recycling); });
+}
+
+// A catalogue entry starts a purchase on the purchases page; a category or subcategory added in the catalogue is
+// offered at once by the intake and purchase choosers.
+void Core::wireCatalogue()
+{
+    CataloguePage* catalogue = m_catalogue.get();
+    PurchasesPage* purchases = m_purchases.get();
+    QObject::connect(catalogue, &CataloguePage::entryHandedOff, purchases, &PurchasesPage::takeCatalogueEntry);
+    const std::array<IntakeSubPage*, 3> subPages { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() };
+    QObject::connect(catalogue, &CataloguePage::categoriesChanged, purchases, [subPages, purchases](Interaction& ui) {
+        for (IntakeSubPage* page : subPages)
+            page->fillCategories();
+        purchases->firstDisplay(ui);
+    });
 }
 
 void Core::openDatabase()

@@ -30,6 +30,7 @@ class LayawayPage;
 class LayawayPaymentsPage;
 class LayawayPlansPage;
 class RecyclingPage;
+class CataloguePage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -72,6 +73,7 @@ public:
     LayawayPaymentsPage& layawayPayments() { return *m_layawayPayments; }
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
     RecyclingPage& recycling() { return *m_recycling; }
+    CataloguePage& catalogue() { return *m_catalogue; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -86,6 +88,7 @@ private:
     void wireMoves();
     void wireLayaway();
     void wireRecycling();
+    void wireCatalogue();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -114,5 +117,6 @@ private:
     std::unique_ptr<LayawayPaymentsPage> m_layawayPayments;
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
     std::unique_ptr<RecyclingPage> m_recycling;
+    std::unique_ptr<CataloguePage> m_catalogue;
     QList<Page*> m_pages;
 };

@@ -17,6 +17,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "inventory/Articles.h"
+#include "inventory/CataloguePage.h"
 #include "inventory/PickLists.h"
 #include "ledger/Ledger.h"
 #include "reports/AuxRow.h"
@@ -346,6 +347,16 @@ void PurchasesPage::inventoryWrittenBy(const QObject* writer)
 }
 
 void PurchasesPage::clearForNewClient() { setField(kIdCompra, kIdCompra); }
+
+void PurchasesPage::takeCatalogueEntry(const CatalogueEntry& entry)
+{
+    setField(kDescripcion, entry.nombre);
+    setField(kValorCompra, formatAmountEntry(QString::number(entry.precio)));
+    setField(kIdCategoria, QString::number(entry.idCategoria));
+    setField(kCategoria, entry.categoria);
+    // An entry without a photo must not leave the previous article's photo in the frame.
+    setPicture(kFoto, entry.foto);
+}
 
 bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
 

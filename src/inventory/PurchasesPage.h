@@ -8,6 +8,7 @@ class Database;
 class Session;
 class Settings;
 class RolePolicy;
+struct CatalogueEntry;
 struct PageContext;
 
 // The page "Compras /Directas": suppliers, articles bought into the sales inventory or restocked, the undo of the
@@ -104,6 +105,8 @@ public:
 
     // What the client panel's "Limpiar" does to this page.
     void clearForNewClient();
+    // A catalogue entry starts a new purchase: its name, price, category and photo fill the fields.
+    void takeCatalogueEntry(const CatalogueEntry& entry);
     // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it has its rows).
     void inventoryWrittenBy(const QObject* writer);
 
