@@ -29,6 +29,8 @@ class SalesPage;
 class LayawayPage;
 class LayawayPaymentsPage;
 class LayawayPlansPage;
+class ExpensesPage;
+class FreeIncomePage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -70,6 +72,8 @@ public:
     LayawayPage& layaway() { return *m_layaway; }
     LayawayPaymentsPage& layawayPayments() { return *m_layawayPayments; }
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
+    ExpensesPage& expenses() { return *m_expenses; }
+    FreeIncomePage& freeIncome() { return *m_freeIncome; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -110,5 +114,7 @@ private:
     std::unique_ptr<LayawayPage> m_layaway;
     std::unique_ptr<LayawayPaymentsPage> m_layawayPayments;
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
+    std::unique_ptr<ExpensesPage> m_expenses;
+    std::unique_ptr<FreeIncomePage> m_freeIncome;
     QList<Page*> m_pages;
 };

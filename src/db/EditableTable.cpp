@@ -167,7 +167,10 @@ std::optional<int> EditableTable::insert(
     QStringList names;
     QVariantList values;
     for (const Column& column : m_def.columns) {
-        if (column.role == Role::Editable) {
+        if (column.role == Role::Editable && fixed.contains(column.name)) {
+            names << column.name;
+            values << fixed.value(column.name);
+        } else if (column.role == Role::Editable) {
             QVariant value = nullOf(column.kind);
             for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
                 if (it.key().trimmed().toUpper() != column.name)

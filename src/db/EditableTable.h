@@ -73,7 +73,8 @@ public:
     std::optional<Row> row(int key) const;
 
     // A new row from the typed cells (editable columns; one not given stays NULL) and the page's own values
-    // (fixed columns). Returns the new row's key, or nothing after a refusal the operator has read.
+    // (fixed columns, or an editable one the page fills itself, taken as they are). Returns the new row's key, or
+    // nothing after a refusal the operator has read.
     std::optional<int> insert(Interaction& ui, const QHash<QString, QString>& typed, const QVariantMap& fixed = {},
         const QString& focus = {});
     // One typed cell of one row. Returns the value as stored, or nothing after a refusal.
