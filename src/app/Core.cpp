@@ -3,6 +3,8 @@
 #include "access/LoginPage.h"
 #include "base/Interaction.h"
 #include "base/Settings.h"
+#include "cash/ExpensesPage.h"
+#include "cash/FreeIncomePage.h"
 #include "contracts/AdditionsPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"
@@ -66,12 +68,14 @@ Core::Core(Settings& settings, Clock& clock)
     , m_layawayPlans(std::make_unique<LayawayPlansPage>(m_context))
     , m_recycling(std::make_unique<RecyclingPage>(m_context))
     , m_catalogue(std::make_unique<CataloguePage>(m_context))
+    , m_expenses(std::make_unique<ExpensesPage>(m_context))
+    , m_freeIncome(std::make_unique<FreeIncomePage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
-            << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get();
+            << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_expenses.get() << m_freeIncome.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();

@@ -31,6 +31,8 @@ class LayawayPaymentsPage;
 class LayawayPlansPage;
 class RecyclingPage;
 class CataloguePage;
+class ExpensesPage;
+class FreeIncomePage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -74,6 +76,8 @@ public:
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
     RecyclingPage& recycling() { return *m_recycling; }
     CataloguePage& catalogue() { return *m_catalogue; }
+    ExpensesPage& expenses() { return *m_expenses; }
+    FreeIncomePage& freeIncome() { return *m_freeIncome; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -118,5 +122,7 @@ private:
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
     std::unique_ptr<RecyclingPage> m_recycling;
     std::unique_ptr<CataloguePage> m_catalogue;
+    std::unique_ptr<ExpensesPage> m_expenses;
+    std::unique_ptr<FreeIncomePage> m_freeIncome;
     QList<Page*> m_pages;
 };

@@ -63,8 +63,10 @@ constexpr KeySql kKeys[] = {
         nullptr },
     { KeyColumn::GastoIdReg, "GASTO.IDREG", "SELECT MAX(idReg) AS UltimoID FROM gasto",
         "SELECT MAX(X) FROM (SELECT MAX(IDREG) AS X FROM GASTO UNION ALL "
-        "SELECT MAX(REFERENCIA) FROM BALANCE WHERE N = 1)",
-        "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM BALANCE WHERE N = 1 AND REFERENCIA = :n)" },
+        "SELECT MAX(REFERENCIA) FROM BALANCE WHERE N = 1 UNION ALL "
+        "SELECT MAX(REFERENCIA) FROM BALANCE WHERE N = 2 AND NUMERO_CUENTA = 110505)",
+        "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM BALANCE WHERE N = 1 AND REFERENCIA = :n) "
+        "OR EXISTS (SELECT 1 FROM BALANCE WHERE N = 2 AND NUMERO_CUENTA = 110505 AND REFERENCIA = :n)" },
     { KeyColumn::GastoId, "GASTO.ID", "SELECT MAX(id) AS UltimoID FROM GASTO", nullptr, nullptr },
     { KeyColumn::SaidId, "SAID.ID", "SELECT MAX(id) AS UltimoID FROM SAID", nullptr, nullptr },
     { KeyColumn::HycajaId, "HYCAJA.ID", "SELECT MAX(id) AS UltimoID FROM HYCAJA", nullptr, nullptr },
@@ -77,7 +79,10 @@ constexpr KeySql kKeys[] = {
         nullptr },
     { KeyColumn::PagosPlanSepareIdRecibo, "PAGOSPLANSEPARE.IDRECIBO",
         "SELECT MAX(idRECIBO) AS UltimoID FROM PAGOSplansepare", nullptr, nullptr },
-    { KeyColumn::IlibreId, "ILIBRE.ID", "SELECT MAX(id) AS UltimoID FROM ilibre", nullptr, nullptr },
+    { KeyColumn::IlibreId, "ILIBRE.ID", "SELECT MAX(id) AS UltimoID FROM ilibre",
+        "SELECT MAX(X) FROM (SELECT MAX(ID) AS X FROM ILIBRE UNION ALL SELECT MAX(REFERENCIA) FROM BALANCE WHERE N = "
+        "4)",
+        "SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM BALANCE WHERE N = 4 AND REFERENCIA = :n)" },
     { KeyColumn::CatalogoIdArticulo, "CATALOGO.IDARTICULO", "SELECT MAX(IDarticulo) AS UltimoID FROM CATALOGO", nullptr,
         nullptr },
     { KeyColumn::VentasCreditoIdVenta, "VENTAS_CREDITO.ID_VENTA",

@@ -191,15 +191,17 @@ constexpr PostingRow kSupplierExpense[] = {
     { 2100, "Proveedores", "Pasivo", D, S, "Pago de deuda a proveedor", kNExpense, M },
 };
 
-// The cash rows of transport and supplies carry code 2, so deleting the expense leaves them.
+// The cash rows of transport and supplies carry code 2 on an account of their own, which no purchase uses.
+constexpr int kExpenseCashAccount = 110505;
+
 constexpr PostingRow kTransportExpense[] = {
     { 510501, "Gasto de Transporte", "Gasto", D, S, "Pago transporte", kNExpense, M },
-    { 110505, "Caja", "Activo", C, S, "Salida por transporte", kNPurchase, M },
+    { kExpenseCashAccount, "Caja", "Activo", C, S, "Salida por transporte", kNPurchase, M },
 };
 
 constexpr PostingRow kSuppliesExpense[] = {
     { 510504, "Gastos de compras e insumos", "Gasto", D, S, "Compra insumos", kNExpense, M },
-    { 110505, "Caja", "Activo", C, S, "Salida por compra insumos", kNPurchase, M },
+    { kExpenseCashAccount, "Caja", "Activo", C, S, "Salida por compra insumos", kNPurchase, M },
 };
 
 Pattern expensePattern(Ledger::ExpenseKind kind)
@@ -418,16 +420,23 @@ void postCashReceipt(Database& db, const QDate& fecha, int idRecibo, const QStri
     post(db, kCashReceipt, fecha, idRecibo, ref, amount);
 }
 
-void postFreeIncome(Database& db, const QDate& fecha, const QString& ref, qint32 amount)
+void postFreeIncome(Database& db, const QDate& fecha, int idIngreso, const QString& ref, qint32 amount)
 {
-    post(db, kFreeIncome, fecha, 0, ref, amount);
+    post(db, kFreeIncome, fecha, idIngreso, ref, amount);
 }
+
+void reverseFreeIncome(Database& db, int idIngreso) { deleteAccounts(db, { 1100, 4200 }, kNFreeIncome, idIngreso); }
 
 void postExpense(Database& db, ExpenseKind kind, const QDate& fecha, int idreg, const QString& ref, qint32 amount)
 {
     post(db, expensePattern(kind), fecha, idreg, ref, amount);
 }
 
-void reverseExpense(Database& db, int idreg) { deleteCode(db, kNExpense, idreg); }
+void reverseExpense(Database& db, int idreg)
+{
+    deleteCode(db, kNExpense, idreg);
+    // The cash row of transport and supplies; a purchase's N 2 rows of the same number sit on 1100 and 1400.
+    BorrarMovimientosBalance(db, kExpenseCashAccount, kNPurchase, idreg);
+}
 
 } // namespace Ledger

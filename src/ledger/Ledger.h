@@ -72,9 +72,11 @@ void postCounterSale(
     Database& db, const QDate& fecha, int idArticulo, const QString& ref, qint32 total, qint32 unitCost);
 void postCreditSale(Database& db, const QDate& fecha, int idVenta, const QString& ref, qint32 total, qint32 cost);
 void postCashReceipt(Database& db, const QDate& fecha, int idRecibo, const QString& ref, qint32 amount);
-void postFreeIncome(Database& db, const QDate& fecha, const QString& ref, qint32 amount); // REFERENCIA 0, N 4
+// REFERENCIA is the entry's ILIBRE.ID, so that its rows follow the entry's edits and delete.
+void postFreeIncome(Database& db, const QDate& fecha, int idIngreso, const QString& ref, qint32 amount); // N 4
+void reverseFreeIncome(Database& db, int idIngreso); // 1100, 4200 with N 4
 void postExpense(Database& db, ExpenseKind kind, const QDate& fecha, int idreg, const QString& ref, qint32 amount);
-// Every N 1 row of that expense, whatever the account; the N 2 cash rows of transport and supplies stay.
+// Every N 1 row of that expense, whatever the account, and the N 2 cash row (110505) of transport and supplies.
 void reverseExpense(Database& db, int idreg);
 
 } // namespace Ledger

@@ -156,6 +156,13 @@ void TestNextId::aFileWithoutMarksStartsAboveEveryReference_data()
     QTest::newRow("payment's ledger rows")
         << KeyColumn::AbonosIdReg
         << QStringList { QStringLiteral("INSERT INTO BALANCE (N, REFERENCIA) VALUES (6, 12)") } << 13;
+    QTest::newRow("deleted expense's cash row")
+        << KeyColumn::GastoIdReg
+        << QStringList { QStringLiteral("INSERT INTO BALANCE (N, NUMERO_CUENTA, REFERENCIA) VALUES (2, 110505, 20)") }
+        << 21;
+    QTest::newRow("free income's ledger rows")
+        << KeyColumn::IlibreId << QStringList { QStringLiteral("INSERT INTO BALANCE (N, REFERENCIA) VALUES (4, 8)") }
+        << 9;
 }
 
 void TestNextId::aFileWithoutMarksStartsAboveEveryReference()

@@ -195,12 +195,12 @@ void TestLedger::postingPatterns_data()
         << QStringList { QStringLiteral("1100|Caja|Activo|50000||50000|Ingreso por pago de crédito|9|María Pérez|12"),
                QStringLiteral(
                    "1300|Cuentas por Cobrar|Activo||50000|50000|Pago recibido de cliente|9|María Pérez|12") };
-    QTest::newRow("free income, reference 0")
-        << Action([](Database& db) { postFreeIncome(db, kDay, QStringLiteral("Reparación de cadena"), 30000); })
+    QTest::newRow("free income, referring to its entry")
+        << Action([](Database& db) { postFreeIncome(db, kDay, 3, QStringLiteral("Reparación de cadena"), 30000); })
         << QStringList { QStringLiteral("1100|Caja y Bancos|Activo|30000||30000|Ingreso libre por servicio "
-                                        "adicional|0|Reparación de cadena|4"),
+                                        "adicional|3|Reparación de cadena|4"),
                QStringLiteral(
-                   "4200|Ingresos No Operativos|Ingreso||30000|-30000|Registro de ingreso libre|0|Reparación de "
+                   "4200|Ingresos No Operativos|Ingreso||30000|-30000|Registro de ingreso libre|3|Reparación de "
                    "cadena|4") };
 
     struct ExpenseCase
@@ -296,9 +296,12 @@ void TestLedger::reversals_data()
         << Action([](Database& db) { reversePurchase(db, 25); })
         << QStringList { QStringLiteral("1100/2/25"), QStringLiteral("1400/2/25"), QStringLiteral("1100/2/25"),
                QStringLiteral("1400/2/25") };
-    QTest::newRow("transport expense keeps its cash row")
+    QTest::newRow("transport expense takes its cash row, not the purchase of the same number")
         << Action([](Database& db) { Ledger::reverseExpense(db, 10); })
-        << QStringList { QStringLiteral("510501/1/10") };
+        << QStringList { QStringLiteral("510501/1/10"), QStringLiteral("110505/2/10") };
+    QTest::newRow("free income takes only its own rows")
+        << Action([](Database& db) { reverseFreeIncome(db, 10); })
+        << QStringList { QStringLiteral("1100/4/10"), QStringLiteral("4200/4/10") };
     QTest::newRow("supplier expense") << Action([](Database& db) { Ledger::reverseExpense(db, 11); })
                                       << QStringList { QStringLiteral("1400/1/11"), QStringLiteral("2100/1/11"),
                                              QStringLiteral("1100/1/11"), QStringLiteral("2100/1/11") };
@@ -325,7 +328,10 @@ void TestLedger::reversals()
     postCounterSale(db, kDay, 25, QStringLiteral("Taladro"), 500000, 180000);
     postExpense(db, ExpenseKind::Transporte, kDay, 10, QStringLiteral("Taxi"), 20000);
     postExpense(db, ExpenseKind::Proveedores, kDay, 11, QStringLiteral("Proveedor"), 250000);
-    postFreeIncome(db, kDay, QStringLiteral("Limpieza"), 15000);
+    postFreeIncome(db, kDay, 10, QStringLiteral("Limpieza"), 15000);
+    postFreeIncome(db, kDay, 11, QStringLiteral("Lavado"), 5000);
+    // A purchase numbered as the transport expense: its N 2 rows are not the expense's.
+    postPurchase(db, kDay, 10, QStringLiteral("Bolso"), 50000);
 
     QStringList expected = ledgerKeys(db);
     for (const QString& key : removed)
@@ -402,7 +408,7 @@ void TestLedger::summaryMonthBounds()
         { QDate(2025, 12, 31), 100 }, { QDate(2026, 1, 1), 1000 }, { QDate(2026, 1, 31), 10000 },
         { QDate(2026, 2, 1), 100000 }, { QDate(2026, 3, 1), 1000000 } };
     for (const auto& [day, amount] : days)
-        Ledger::postFreeIncome(db, day, QStringLiteral("Servicio"), amount);
+        Ledger::postFreeIncome(db, day, 1, QStringLiteral("Servicio"), amount);
     GenerarBalanceMenor(db, mes, ano);
     QCOMPARE(summaryLines(db),
         QStringList({ QStringLiteral("1|1100|Caja y Bancos|Activo|%1|0|%1").arg(debito),
