@@ -17,6 +17,7 @@
 #include "contracts/WrittenOffPage.h"
 #include "db/SchemaUpgrade.h"
 #include "inventory/CataloguePage.h"
+#include "inventory/CategoryMaintenancePage.h"
 #include "inventory/LayawayPage.h"
 #include "inventory/LayawayPaymentsPage.h"
 #include "inventory/LayawayPlansPage.h"
@@ -68,6 +69,7 @@ Core::Core(Settings& settings, Clock& clock)
     , m_layawayPlans(std::make_unique<LayawayPlansPage>(m_context))
     , m_recycling(std::make_unique<RecyclingPage>(m_context))
     , m_catalogue(std::make_unique<CataloguePage>(m_context))
+    , m_categoryMaintenance(std::make_unique<CategoryMaintenancePage>(m_context))
     , m_expenses(std::make_unique<ExpensesPage>(m_context))
     , m_freeIncome(std::make_unique<FreeIncomePage>(m_context))
 {
@@ -75,7 +77,8 @@ Core::Core(Settings& settings, Clock& clock)
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
-            << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_expenses.get() << m_freeIncome.get();
+            << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_categoryMaintenance.get()
+            << m_expenses.get() << m_freeIncome.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();
@@ -242,19 +245,30 @@ void Core::wireRecycling()
         [layaway, recycling]() { layaway->inventoryWrittenBy(recycling); });
 }
 
-// A catalogue entry starts a purchase on the purchases page; a category or subcategory added in the catalogue is
-// offered at once by the intake and purchase choosers.
+// A catalogue entry starts a purchase on the purchases page. A category or subcategory added in the catalogue, or
+// changed in its maintenance grids, is offered at once by every category chooser and grid.
 void Core::wireCatalogue()
 {
     CataloguePage* catalogue = m_catalogue.get();
+    CategoryMaintenancePage* maintenance = m_categoryMaintenance.get();
     PurchasesPage* purchases = m_purchases.get();
     QObject::connect(catalogue, &CataloguePage::entryHandedOff, purchases, &PurchasesPage::takeCatalogueEntry);
     const std::array<IntakeSubPage*, 3> subPages { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() };
-    QObject::connect(catalogue, &CataloguePage::categoriesChanged, purchases, [subPages, purchases](Interaction& ui) {
+    const auto otherChoosers = [subPages, purchases](Interaction& ui) {
         for (IntakeSubPage* page : subPages)
             page->fillCategories();
         purchases->firstDisplay(ui);
-    });
+    };
+    QObject::connect(
+        catalogue, &CataloguePage::categoriesChanged, maintenance, [maintenance, otherChoosers](Interaction& ui) {
+            maintenance->activate();
+            otherChoosers(ui);
+        });
+    QObject::connect(maintenance, &CategoryMaintenancePage::categoriesChanged, catalogue,
+        [catalogue, otherChoosers](Interaction& ui) {
+            catalogue->fillCategoryPickers();
+            otherChoosers(ui);
+        });
 }
 
 void Core::openDatabase()

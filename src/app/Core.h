@@ -31,6 +31,7 @@ class LayawayPaymentsPage;
 class LayawayPlansPage;
 class RecyclingPage;
 class CataloguePage;
+class CategoryMaintenancePage;
 class ExpensesPage;
 class FreeIncomePage;
 
@@ -76,6 +77,7 @@ public:
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
     RecyclingPage& recycling() { return *m_recycling; }
     CataloguePage& catalogue() { return *m_catalogue; }
+    CategoryMaintenancePage& categoryMaintenance() { return *m_categoryMaintenance; }
     ExpensesPage& expenses() { return *m_expenses; }
     FreeIncomePage& freeIncome() { return *m_freeIncome; }
 
@@ -122,6 +124,7 @@ private:
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
     std::unique_ptr<RecyclingPage> m_recycling;
     std::unique_ptr<CataloguePage> m_catalogue;
+    std::unique_ptr<CategoryMaintenancePage> m_categoryMaintenance;
     std::unique_ptr<ExpensesPage> m_expenses;
     std::unique_ptr<FreeIncomePage> m_freeIncome;
     QList<Page*> m_pages;
