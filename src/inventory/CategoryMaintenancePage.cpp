@@ -59,6 +59,22 @@ CategoryMaintenancePage::CategoryMaintenancePage(const PageContext& context, QOb
     addOperation(kEditarSubcategoria, [this](Interaction& ui) { editCell(ui, m_subcategorias, kSubcategorias); });
     addOperation(kEliminarSubcategoria, [this](Interaction& ui) { deleteRow(ui, m_subcategorias, kSubcategorias); });
     addOperation(kRefrescarSubcategorias, [this](Interaction&) { refresh(m_subcategorias, kSubcategorias); });
+    addOperation(kInsertarFila, [](Interaction& ui) {
+        ui.message(QStringLiteral("Para agregar una categoría escríbala en la fila de arriba y pulse \"Insertar\"; las "
+                                  "subcategorías se crean en la pestaña \"Registrar/Catalogo\"."));
+    });
+    for (const auto& [list, column] :
+        { std::pair { kCategorias, QStringLiteral("DES") }, std::pair { kCategorias, QStringLiteral("CATEGORIA") },
+            std::pair { kSubcategorias, QStringLiteral("IDCATEGORIA") },
+            std::pair { kSubcategorias, QStringLiteral("SUBCATEGORIA") } }) {
+        const QString grid = list;
+        const QString name = column;
+        EditableTable& table = grid == kCategorias ? m_categorias : m_subcategorias;
+        addOperation(editOperation(grid, name), [this, &table, grid, name](Interaction& ui) {
+            setField(kEditarColumna, name);
+            editCell(ui, table, grid);
+        });
+    }
 }
 
 void CategoryMaintenancePage::activate()

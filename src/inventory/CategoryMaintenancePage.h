@@ -34,6 +34,14 @@ public:
     static inline const QString kEditarSubcategoria = QStringLiteral("CATEGORIA1/Editar");
     static inline const QString kEliminarSubcategoria = QStringLiteral("CATEGORIA1/Eliminar");
     static inline const QString kRefrescarSubcategorias = QStringLiteral("CATEGORIA1/Refrescar");
+    // A key that would add an empty row to a grid: rows are added through "CATEGORIA/Insertar".
+    static inline const QString kInsertarFila = QStringLiteral("Insertar fila");
+
+    // The same edit for one column, for a grid whose cell edit names only the value: "CATEGORIA/Editar/DES".
+    static QString editOperation(const QString& list, const QString& column)
+    {
+        return list + QStringLiteral("/Editar/") + column;
+    }
 
     explicit CategoryMaintenancePage(const PageContext& context, QObject* parent = nullptr);
 

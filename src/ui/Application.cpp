@@ -11,6 +11,7 @@
 #include "contracts/PortfolioPage.h"
 #include "db/DbError.h"
 #include "ui/BuscarWindow.h"
+#include "ui/CatalogueWindow.h"
 #include "ui/ClientPanelWidget.h"
 #include "ui/ExportWindow.h"
 #include "ui/LayawayPaymentsWindow.h"
@@ -18,6 +19,7 @@
 #include "ui/LoginWindow.h"
 #include "ui/MenuWindow.h"
 #include "ui/OverdueTimers.h"
+#include "ui/RecyclingWindow.h"
 #include "ui/Style.h"
 #include "ui/Translations.h"
 #include "ui/WidgetInteraction.h"
@@ -113,6 +115,17 @@ void Application::start()
     if (QAction* reciboPlan = m_menu->toolbarAction(QStringLiteral("Recibo  Caja Plan Separe"))) {
         reciboPlan->setEnabled(true);
         connect(reciboPlan, &QAction::triggered, recibo, &LayawayPaymentsWindow::showCentred);
+    }
+    // The recycling and catalogue windows, opened from the toolbar (administrators only).
+    auto* desecho = new RecyclingWindow(m_core->recycling(), m_menu.get());
+    if (QAction* desechoAction = m_menu->toolbarAction(QStringLiteral("Exportacion/Cartera Castigada"))) {
+        desechoAction->setEnabled(true);
+        connect(desechoAction, &QAction::triggered, desecho, &RecyclingWindow::showCentred);
+    }
+    auto* catalogo = new CatalogueWindow(m_core->catalogue(), m_core->categoryMaintenance(), m_menu.get());
+    if (QAction* catalogoAction = m_menu->toolbarAction(QStringLiteral("Inventario/Categoria"))) {
+        catalogoAction->setEnabled(true);
+        connect(catalogoAction, &QAction::triggered, catalogo, &CatalogueWindow::showCentred);
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".
