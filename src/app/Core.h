@@ -29,6 +29,9 @@ class SalesPage;
 class LayawayPage;
 class LayawayPaymentsPage;
 class LayawayPlansPage;
+class CreditSalePage;
+class CreditListPage;
+class CashReceiptPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -70,6 +73,9 @@ public:
     LayawayPage& layaway() { return *m_layaway; }
     LayawayPaymentsPage& layawayPayments() { return *m_layawayPayments; }
     LayawayPlansPage& layawayPlans() { return *m_layawayPlans; }
+    CreditSalePage& creditSale() { return *m_creditSale; }
+    CreditListPage& creditList() { return *m_creditList; }
+    CashReceiptPage& cashReceipt() { return *m_cashReceipt; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -83,6 +89,7 @@ private:
     void wireInventory();
     void wireMoves();
     void wireLayaway();
+    void wireCredit();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -110,5 +117,8 @@ private:
     std::unique_ptr<LayawayPage> m_layaway;
     std::unique_ptr<LayawayPaymentsPage> m_layawayPayments;
     std::unique_ptr<LayawayPlansPage> m_layawayPlans;
+    std::unique_ptr<CreditSalePage> m_creditSale;
+    std::unique_ptr<CreditListPage> m_creditList;
+    std::unique_ptr<CashReceiptPage> m_cashReceipt;
     QList<Page*> m_pages;
 };
