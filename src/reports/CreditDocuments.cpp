@@ -167,7 +167,7 @@ ReportTemplate listReport(
     for (const Column& column : columns)
         if (!column.sum.isEmpty())
             list.summaryBand.elements << text(QRectF(column.left - 12, 2.5, column.width + 12, kRowHeight),
-                total(column.sum, FieldFormat::Money), font(10, true), kRight);
+                total(column.sum, FieldFormat::Money), font(9, true), kRight);
     return list;
 }
 
@@ -277,11 +277,11 @@ ReportTemplate creditosDelDiaTemplate(const Settings& settings)
     ReportTemplate list = listReport(settings, QStringLiteral("Consulta de Ventas a Credito del Dia"), true,
         { Column { 12, 16, QStringLiteral("Registro"), column(QStringLiteral("ID_VENTA"), FieldFormat::Plain), kRight,
               QString() },
-            Column { 30, 50, QStringLiteral("Clientes"), column(QStringLiteral("CLIENTES")), kLeft, QString() },
-            money(82, 30, QStringLiteral("Valor/Total"), QStringLiteral("MONTO_TOTAL"), QStringLiteral("VENTA")),
-            money(114, 28, QStringLiteral("Capital"), QStringLiteral("COSTO_TOTAL"), QStringLiteral("CAPITAL")),
-            money(144, 26, QStringLiteral("Ganacia"), QStringLiteral("GANANCIA"), QStringLiteral("GANACIA")),
-            money(172, kWidth - 172, QStringLiteral("Saldo"), QStringLiteral("MONTO_PENDIENTE"),
+            Column { 30, 42, QStringLiteral("Clientes"), column(QStringLiteral("CLIENTES")), kLeft, QString() },
+            money(74, 32, QStringLiteral("Valor/Total"), QStringLiteral("MONTO_TOTAL"), QStringLiteral("VENTA")),
+            money(108, 30, QStringLiteral("Capital"), QStringLiteral("COSTO_TOTAL"), QStringLiteral("CAPITAL")),
+            money(140, 28, QStringLiteral("Ganacia"), QStringLiteral("GANANCIA"), QStringLiteral("GANACIA")),
+            money(170, kWidth - 170, QStringLiteral("Saldo"), QStringLiteral("MONTO_PENDIENTE"),
                 QStringLiteral("SALDO")) },
         QStringLiteral("Total  "));
     list.rowsSql = kDelDiaSql;

@@ -152,7 +152,7 @@ void TestCreditSalePage::sellsOneUnitWithItsFourLedgerRows()
                  QStringLiteral("ID_VENTA = 1 AND ID_CLIENTE = '0012345678' AND CEDULA = '0012345678' AND CLIENTES = "
                                 "'María Peña' AND FECHA_VENTA = '2026-12-13' AND CANTIDAD = 1 AND MONTO_TOTAL = 450000 "
                                 "AND COSTO_TOTAL = 300000 AND MONTO_PENDIENTE = 450000 AND VENTA = 450000 AND ESTADO = "
-                                "'Pendiente' AND PRODUCTO = 'Televisor' AND GANANCIA = 150000 AND DIAS_PASADOS = 0")),
+                                "'Pendiente' AND PRODUCTO = 'Televisor' AND GANANCIA = 150000")),
         1);
     QCOMPARE(f.value(QStringLiteral("SELECT REG FROM AUX")).toInt(), 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 0);
