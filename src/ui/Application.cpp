@@ -11,7 +11,9 @@
 #include "contracts/PortfolioPage.h"
 #include "db/DbError.h"
 #include "ui/BuscarWindow.h"
+#include "ui/CashReceiptWindow.h"
 #include "ui/ClientPanelWidget.h"
+#include "ui/CreditSaleWindow.h"
 #include "ui/ExportWindow.h"
 #include "ui/LayawayPaymentsWindow.h"
 #include "ui/LayawayWindow.h"
@@ -113,6 +115,17 @@ void Application::start()
     if (QAction* reciboPlan = m_menu->toolbarAction(QStringLiteral("Recibo  Caja Plan Separe"))) {
         reciboPlan->setEnabled(true);
         connect(reciboPlan, &QAction::triggered, recibo, &LayawayPaymentsWindow::showCentred);
+    }
+    // The credit sale and cash receipt windows, opened from the toolbar.
+    auto* credito = new CreditSaleWindow(m_core->creditSale(), m_menu.get());
+    if (QAction* vender = m_menu->toolbarAction(QStringLiteral("vender a crédito\""))) {
+        vender->setEnabled(true);
+        connect(vender, &QAction::triggered, credito, &CreditSaleWindow::showCentred);
+    }
+    auto* reciboCaja = new CashReceiptWindow(m_core->cashReceipt(), m_menu.get());
+    if (QAction* recibos = m_menu->toolbarAction(QStringLiteral("Recibo/Caja/Ventas a Credito"))) {
+        recibos->setEnabled(true);
+        connect(recibos, &QAction::triggered, reciboCaja, &CashReceiptWindow::showCentred);
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".
