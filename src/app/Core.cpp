@@ -15,6 +15,9 @@
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
 #include "contracts/WrittenOffPage.h"
+#include "credit/CashReceiptPage.h"
+#include "credit/CreditListPage.h"
+#include "credit/CreditSalePage.h"
 #include "db/SchemaUpgrade.h"
 #include "inventory/CataloguePage.h"
 #include "inventory/CategoryMaintenancePage.h"
@@ -72,13 +75,17 @@ Core::Core(Settings& settings, Clock& clock)
     , m_categoryMaintenance(std::make_unique<CategoryMaintenancePage>(m_context))
     , m_expenses(std::make_unique<ExpensesPage>(m_context))
     , m_freeIncome(std::make_unique<FreeIncomePage>(m_context))
+    , m_creditSale(std::make_unique<CreditSalePage>(m_context))
+    , m_creditList(std::make_unique<CreditListPage>(m_context))
+    , m_cashReceipt(std::make_unique<CashReceiptPage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
             << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_categoryMaintenance.get()
-            << m_expenses.get() << m_freeIncome.get();
+            << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get()
+            << m_cashReceipt.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();
@@ -90,6 +97,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireLayaway();
     wireRecycling();
     wireCatalogue();
+    wireCredit();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
 }
 
@@ -269,6 +277,38 @@ void Core::wireCatalogue()
             catalogue->fillCategoryPickers();
             otherChoosers(ui);
         });
+}
+
+// The credit list follows every sale and every receipt; a sale takes its units out of the inventory that the
+// purchases and sales pages show, and the credit sale window's article list follows what the other inventory
+// pages write. The client search, opened by the credit sale window in credit mode, hands its choice back to it.
+void Core::wireCredit()
+{
+    CreditSalePage* creditSale = m_creditSale.get();
+    CreditListPage* creditList = m_creditList.get();
+    m_menu->addActivationStep([creditList]() { creditList->activate(); });
+    QObject::connect(creditSale, &CreditSalePage::saleSaved, creditList, &CreditListPage::refresh);
+    QObject::connect(m_cashReceipt.get(), &CashReceiptPage::receiptSaved, creditList, &CreditListPage::refresh);
+    tellInventoryLists(creditSale, &CreditSalePage::inventoryWritten, m_purchases.get(), m_sales.get());
+    LayawayPage* layaway = m_layaway.get();
+    QObject::connect(creditSale, &CreditSalePage::inventoryWritten, layaway,
+        [layaway, creditSale]() { layaway->inventoryWrittenBy(creditSale); });
+    PurchasesPage* purchases = m_purchases.get();
+    SalesPage* sales = m_sales.get();
+    QObject::connect(purchases, &PurchasesPage::inventoryWritten, creditSale,
+        [creditSale, purchases]() { creditSale->inventoryWrittenBy(purchases); });
+    QObject::connect(sales, &SalesPage::inventoryWritten, creditSale,
+        [creditSale, sales]() { creditSale->inventoryWrittenBy(sales); });
+    QObject::connect(layaway, &LayawayPage::inventoryWritten, creditSale,
+        [creditSale, layaway]() { creditSale->inventoryWrittenBy(layaway); });
+
+    ClientSearchPage* search = m_clientSearch.get();
+    QObject::connect(creditSale, &CreditSalePage::searchWindowOpening, search,
+        [search]() { search->setMode(ClientSearchPage::Mode::Credit); });
+    QObject::connect(search, &ClientSearchPage::closeRequested, creditSale, [search, creditSale](bool accepted) {
+        if (accepted && search->mode() == ClientSearchPage::Mode::Credit)
+            creditSale->takeClient(search->CedulaSeleccionada());
+    });
 }
 
 void Core::openDatabase()

@@ -34,6 +34,9 @@ class CataloguePage;
 class CategoryMaintenancePage;
 class ExpensesPage;
 class FreeIncomePage;
+class CreditSalePage;
+class CreditListPage;
+class CashReceiptPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -80,6 +83,9 @@ public:
     CategoryMaintenancePage& categoryMaintenance() { return *m_categoryMaintenance; }
     ExpensesPage& expenses() { return *m_expenses; }
     FreeIncomePage& freeIncome() { return *m_freeIncome; }
+    CreditSalePage& creditSale() { return *m_creditSale; }
+    CreditListPage& creditList() { return *m_creditList; }
+    CashReceiptPage& cashReceipt() { return *m_cashReceipt; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -95,6 +101,7 @@ private:
     void wireLayaway();
     void wireRecycling();
     void wireCatalogue();
+    void wireCredit();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -127,5 +134,8 @@ private:
     std::unique_ptr<CategoryMaintenancePage> m_categoryMaintenance;
     std::unique_ptr<ExpensesPage> m_expenses;
     std::unique_ptr<FreeIncomePage> m_freeIncome;
+    std::unique_ptr<CreditSalePage> m_creditSale;
+    std::unique_ptr<CreditListPage> m_creditList;
+    std::unique_ptr<CashReceiptPage> m_cashReceipt;
     QList<Page*> m_pages;
 };

@@ -12,7 +12,9 @@
 #include "db/DbError.h"
 #include "ui/BuscarWindow.h"
 #include "ui/CatalogueWindow.h"
+#include "ui/CashReceiptWindow.h"
 #include "ui/ClientPanelWidget.h"
+#include "ui/CreditSaleWindow.h"
 #include "ui/ExportWindow.h"
 #include "ui/LayawayPaymentsWindow.h"
 #include "ui/LayawayWindow.h"
@@ -126,6 +128,17 @@ void Application::start()
     if (QAction* catalogoAction = m_menu->toolbarAction(QStringLiteral("Inventario/Categoria"))) {
         catalogoAction->setEnabled(true);
         connect(catalogoAction, &QAction::triggered, catalogo, &CatalogueWindow::showCentred);
+    }
+    // The credit sale and cash receipt windows, opened from the toolbar.
+    auto* credito = new CreditSaleWindow(m_core->creditSale(), m_menu.get());
+    if (QAction* vender = m_menu->toolbarAction(QStringLiteral("vender a crédito\""))) {
+        vender->setEnabled(true);
+        connect(vender, &QAction::triggered, credito, &CreditSaleWindow::showCentred);
+    }
+    auto* reciboCaja = new CashReceiptWindow(m_core->cashReceipt(), m_menu.get());
+    if (QAction* recibos = m_menu->toolbarAction(QStringLiteral("Recibo/Caja/Ventas a Credito"))) {
+        recibos->setEnabled(true);
+        connect(recibos, &QAction::triggered, reciboCaja, &CashReceiptWindow::showCentred);
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".

@@ -6,6 +6,7 @@
 #include "app/TerminationSignals.h"
 #include "base/Session.h"
 #include "ui/AdditionsWidget.h"
+#include "ui/CreditListWidget.h"
 #include "ui/CustodyWidget.h"
 #include "ui/IntakeWidget.h"
 #include "ui/LayawayPlansWidget.h"
@@ -135,6 +136,7 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     m_pageFrames.value(pageCaptions().at(5))->layout()->addWidget(new CustodyWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(6))->layout()->addWidget(new PortfolioWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(7))->layout()->addWidget(new LayawayPlansWidget(m_core, *m_ui));
+    m_pageFrames.value(pageCaptions().at(8))->layout()->addWidget(new CreditListWidget(m_core, *m_ui));
     m_pageFrames.value(pageCaptions().at(9))->layout()->addWidget(new WrittenOffWidget(m_core, *m_ui));
     buildStatusLine();
 
