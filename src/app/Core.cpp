@@ -78,6 +78,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireMoves();
     wireLayaway();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
+    m_session.attachUploadFlags(&m_settings);
 }
 
 Core::~Core() = default;
