@@ -23,6 +23,8 @@ foreach(script ${scripts})
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "create-db failed: ${err}")
     endif()
+    # The scripts keep their settings (the cloud flags among them) away from the user's own.
+    set(ENV{VALMORA_CONFIG} "${run}/valmora.ini")
     execute_process(COMMAND "${CLI}" run --db "${db}" --today 2026-12-13 "${script}"
         WORKING_DIRECTORY "${run}" OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
     file(READ "${SCRIPTS}/${name}.expected" expected)

@@ -99,6 +99,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireCatalogue();
     wireCredit();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
+    m_session.attachUploadFlags(&m_settings);
 }
 
 Core::~Core() = default;

@@ -27,6 +27,22 @@ constexpr Default kDefaults[] = {
     { "business/logo", "" },
     // A text file with the business's own wording of the contract clauses; empty means the built-in one.
     { "contracts/clausesFile", "" },
+    // The cloud the owner follows the business from. The API key and the sync password are secrets.
+    { "cloud/databaseUrl", "https://valmora-default-rtdb.firebaseio.com" },
+    { "cloud/signInUrl", "https://identitytoolkit.googleapis.com/v1/accounts:signInWithPassword" },
+    { "cloud/apiKey", "" },
+    { "cloud/email", "sincronizacion@valmora.co" },
+    { "cloud/password", "" },
+    { "cloud/probeUrl", "https://www.google.com" },
+    // A PEM file of extra certificate authorities the cloud's certificates are also checked against.
+    { "cloud/caFile", "" },
+    { "cloud/timeoutMs", "10000" },
+    { "cloud/probeTimeoutMs", "3000" },
+    { "cloud/contractsTimeoutMs", "10000" },
+    { "cloud/contractsPauseMs", "100" },
+    // Contracts changed or removed since the last upload; kept here so that an offline exit or a crash keeps them.
+    { "cloud/resendContracts", "0" },
+    { "cloud/emptyContractsNode", "0" },
 };
 
 } // namespace

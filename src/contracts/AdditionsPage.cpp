@@ -242,7 +242,7 @@ void AdditionsPage::GuardarAdicion(Interaction& ui)
     m_session.rememberSaved(RecordKind::Addition, id,
         { { QStringLiteral("REGISTRO"), registro }, { QStringLiteral("VALOR"), added },
             { QStringLiteral("CAPITAL"), contract->capital } });
-    m_session.swretro = true;
+    m_session.markContractsChanged();
 
     listAdditions();
     listOpenContracts(cedula);
@@ -303,7 +303,7 @@ void AdditionsPage::EliminarAdicion(Interaction& ui)
     }
     m_session.forgetSaved();
     m_session.regventa = 0;
-    m_session.swretro = false;
+    m_session.markContractsChanged();
 
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
     refreshNextNumbers();

@@ -223,6 +223,7 @@ void CustodyPage::ExportarCustodiaAVentas(Interaction& ui)
         return;
     }
 
+    m_session.markContractsRemoved();
     // The captions of category and subcategory stay until another article is chosen.
     for (const QString& label : { kRegistro, kIdentificacion, kDescripcion, kPrecioCompra, kPrecioVenta })
         setField(label, QString());

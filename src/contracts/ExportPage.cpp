@@ -122,6 +122,7 @@ void ExportPage::ExportarContratoAVentas(Interaction& ui)
         return;
     }
 
+    m_session.markContractsRemoved();
     setField(kIdentificacion, QString());
     setField(kPrecioVenta, QString());
     showRows({});

@@ -535,7 +535,7 @@ void IntakeSubPage::showIntakeSaved(Interaction& ui, qint32 registro, const QStr
 {
     RetroventaPage& band = m_band;
     Session& session = band.session();
-    session.swretro = true;
+    session.markContractsChanged();
     session.rememberSaved(RecordKind::Contract, registro);
     band.listContracts(cedula);
     resetAfterSave(ui);

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
+#include "base/Session.h"
 #include "contracts/Contracts.h"
 #include "db/Database.h"
 #include "db/NextId.h"
@@ -44,6 +45,8 @@ int OverdueTransfer::PasarVencidosACartera(Interaction&)
         if (wasThere)
             ++moved;
     }
+    if (moved > 0)
+        m_session.markContractsRemoved();
     return moved;
 }
 

@@ -493,8 +493,7 @@ void PaymentsPage::showCapitalPaymentSaved(Interaction& ui, const CapitalPayment
         setField(kDescripcionAbono, QString());
     refreshNextNumbers();
     refreshIntakeList(payment.cedula);
-    m_session.swretro = true;
-    m_session.swretro1 = true;
+    m_session.markContractsRemoved();
 }
 
 void PaymentsPage::EliminarPago(Interaction& ui)
@@ -551,7 +550,7 @@ void PaymentsPage::EliminarPago(Interaction& ui)
     }
     m_session.forgetSaved();
     m_session.regventa = 0;
-    m_session.swretro = false;
+    m_session.markContractsRemoved();
 
     const QString cedula = m_panel.field(ClientPanel::kIdentificacion);
     refreshNextNumbers();

@@ -78,7 +78,7 @@ void RetroventaPage::EliminarRetroventa(Interaction& ui)
         Ledger::reverseContractIntake(m_db, m);
         tx.commit();
     }
-    m_session.swretro = false;
+    m_session.markContractsRemoved();
 
     Query list(m_db, kContractsAfterDelete);
     list.bind(QStringLiteral("cedula"), m_panel.field(ClientPanel::kIdentificacion)).exec();

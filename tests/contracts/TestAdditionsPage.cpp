@@ -295,7 +295,8 @@ void TestAdditionsPage::undoTakesBackOnlyTheLastAddition()
     QCOMPARE(f.page().field(AdditionsPage::kSiguiente), QStringLiteral("3"));
     QCOMPARE(f.page().list(AdditionsPage::kAdiciones).size(), 1);
     QCOMPARE(f.core.session().regventa, 0);
-    QVERIFY(!f.core.session().swretro);
+    // The contract's capital went back: the cloud's copy must follow at the next upload.
+    QVERIFY(f.core.session().swretro);
 
     // The first addition is not the one saved last: a second undo has nothing to act on.
     f.ui.clear();

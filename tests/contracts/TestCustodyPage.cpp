@@ -250,6 +250,7 @@ void TestCustodyPage::exportsContract25ForSale()
     QVERIFY(!row.next());
 
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 25")), 0);
+    QVERIFY(f.core.session().swretro1); // the exported contract leaves the cloud at the next upload
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE")), 0);
     QVERIFY(!f.listed().contains(QStringLiteral("25")));
     QCOMPARE(moved.size(), 1);
@@ -331,6 +332,7 @@ void TestCustodyPage::aFailedExportLeavesTheContractInCustody()
     QCOMPARE(f.ui.errors().size(), 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 25")), 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 0);
+    QVERIFY(!f.core.session().swretro1); // nothing left custody
     // The panel keeps the choice, so the operator can try again once it is mended.
     QCOMPARE(f.page().field(CustodyPage::kRegistro), QStringLiteral("25"));
 }

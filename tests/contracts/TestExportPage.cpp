@@ -105,6 +105,7 @@ void TestExportPage::exportsTheChosenContract()
         QVERIFY(row.value(i).isNull());
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 12")), 0);
     QCOMPARE(moved.size(), 1);
+    QVERIFY(f.core.session().swretro1); // the exported contract leaves the cloud at the next upload
     QVERIFY(f.page().list(ExportPage::kContratos).isEmpty());
     QVERIFY(f.page().field(ExportPage::kIdentificacion).isEmpty());
     QVERIFY(f.page().field(ExportPage::kRegistro).isEmpty());

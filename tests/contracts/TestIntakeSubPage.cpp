@@ -517,7 +517,9 @@ void TestIntakeSubPage::eliminarRemovesTheContractSavedLast()
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 2")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 1")), 3);
     QCOMPARE(f.band().field(RetroventaPage::kRegistro), QStringLiteral("2"));
-    QVERIFY(!f.core.session().swretro);
+    // The removed contract must leave the cloud too: its node is emptied and sent again at the next upload.
+    QVERIFY(f.core.session().swretro);
+    QVERIFY(f.core.session().swretro1);
     QCOMPARE(f.band().list(RetroventaPage::kContratos).size(), 1);
 
     // The deleted contract's number is not handed out again: its papers may have been printed.

@@ -104,6 +104,9 @@ void TestOverdueTransfer::movesWhatIsOverdueAndNotRedeemed()
     QCOMPARE(countRows(f.db(), QStringLiteral("CARTERA"), QStringLiteral("IDREG = 7")), moved ? 1 : 0);
     // The page lists what it moved.
     QCOMPARE(f.portfolio().list(PortfolioPage::kCartera).size(), moved ? 1 : 0);
+    // A contract that left custody must leave the cloud too.
+    QCOMPARE(f.core.session().swretro1, moved);
+    QCOMPARE(f.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), moved ? "1" : "0");
 }
 
 void TestOverdueTransfer::carriesTheContractsColumnsAndPicture()

@@ -557,7 +557,10 @@ void TestPaymentsPage::undoPutsTheContractBack()
     QCOMPARE(f.page().field(PaymentsPage::kSiguiente), QStringLiteral("2"));
     QCOMPARE(f.core.session().lastSaved.kind, RecordKind::None);
     QCOMPARE(f.core.session().regventa, 0);
-    QVERIFY(!f.core.session().swretro);
+    // The contract is back as it was: the cloud's copy must follow at the next upload.
+    QVERIFY(f.core.session().swretro);
+    QVERIFY(f.core.session().swretro1);
+    QCOMPARE(f.test.settings().value(QStringLiteral("cloud/resendContracts")), QStringLiteral("1"));
 
     // Nothing is left to undo.
     f.ui.clear();

@@ -1,5 +1,6 @@
 // valmora-cli create-db FILE
 // valmora-cli run --db FILE [--today YYYY-MM-DD] [--user NAME] SCRIPT.json
+// valmora-cli upload --db FILE [--today YYYY-MM-DD] [--contracts]
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminationSignals.h"
@@ -7,11 +8,16 @@
 #include "base/Settings.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "sync/CloudClient.h"
+#include "sync/UploadJobs.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,7 +27,8 @@ int usage()
     std::fprintf(stderr,
         "Uso:\n"
         "  valmora-cli create-db ARCHIVO\n"
-        "  valmora-cli run --db ARCHIVO [--today AAAA-MM-DD] [--user USUARIO] GUION.json\n");
+        "  valmora-cli run --db ARCHIVO [--today AAAA-MM-DD] [--user USUARIO] GUION.json\n"
+        "  valmora-cli upload --db ARCHIVO [--today AAAA-MM-DD] [--contracts]\n");
     return 2;
 }
 
@@ -39,6 +46,95 @@ int fail(const QString& message)
     return 1;
 }
 
+// Sends the shop's records to the configured cloud as the exit does, without a window, and prints one JSON line per
+// job. The contracts go when they changed since the last upload, or when asked with --contracts.
+int runUpload(Settings& settings, const QStringList& args)
+{
+    QString dbPath, today;
+    bool contracts = false;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--db") && i + 1 < args.size())
+            dbPath = args.at(++i);
+        else if (arg == QLatin1String("--today") && i + 1 < args.size())
+            today = args.at(++i);
+        else if (arg == QLatin1String("--contracts"))
+            contracts = true;
+        else
+            return usage();
+    }
+    if (dbPath.isEmpty())
+        return usage();
+    settings.overrideValue(QStringLiteral("database/path"), dbPath);
+    QDateTime now = QDateTime::currentDateTime();
+    if (!today.isEmpty()) {
+        const QDate date = QDate::fromString(today, Qt::ISODate);
+        if (!date.isValid())
+            return usage();
+        now = QDateTime(date, QTime(12, 0));
+    }
+
+    const CloudConfig config = CloudConfig::fromSettings(settings);
+    CloudClient client(config);
+    if (!client.HayInternet(CloudClient::Probe::Exit))
+        return fail(QStringLiteral("No hay conexión con la nube. Revise la conexión a Internet y la dirección de "
+                                   "prueba (cloud/probeUrl) en %1.")
+                        .arg(settings.fileName()));
+
+    FixedClock clock(now);
+    Core core(settings, clock);
+    core.openDatabase();
+    Session& session = core.session();
+
+    QString token;
+    try {
+        token = client.AutenticarseConEmail(config.email, config.password);
+    } catch (const CloudError& e) {
+        return fail(QStringLiteral("Error al subir datos: ") + e.text());
+    }
+    int failures = 0;
+    if (session.swretro1) {
+        const QString problem = client.BorrarRetroventaFirebase(token);
+        printLine({ { QStringLiteral("node"), QStringLiteral("retroventa") },
+            { QStringLiteral("deleted"), problem.isEmpty() },
+            { QStringLiteral("error"), problem.isEmpty() ? QJsonValue() : QJsonValue(problem) } });
+        if (problem.isEmpty())
+            session.setUploadFlags(session.swretro, false);
+        else
+            ++failures;
+    }
+
+    QList<UploadBatch> batches;
+    for (const UploadJob job : uploadJobs(contracts || session.swretro))
+        batches << readUploadBatch(core.database(), job, session.date);
+    UploadRun run(config, token);
+    QEventLoop loop;
+    QObject::connect(&run, &UploadRun::allFinished, &loop, &QEventLoop::quit);
+    run.start(batches);
+    if (run.pending() > 0)
+        loop.exec();
+
+    // In the order the jobs start, whatever order they ended in.
+    QList<UploadResult> results = run.results();
+    std::sort(results.begin(), results.end(),
+        [](const UploadResult& a, const UploadResult& b) { return int(a.job) < int(b.job); });
+    for (const UploadResult& result : std::as_const(results)) {
+        noteUploaded(session, result);
+        QJsonObject line { { QStringLiteral("job"), uploadJobName(result.job) },
+            { QStringLiteral("node"), uploadJobNode(result.job) }, { QStringLiteral("total"), result.total },
+            { QStringLiteral("sent"), result.sent },
+            { QStringLiteral("error"), result.error.isEmpty() ? QJsonValue() : QJsonValue(result.error) } };
+        if (result.job == UploadJob::Contracts) {
+            line.insert(QStringLiteral("failures"), QJsonArray::fromStringList(result.failures));
+            line.insert(QStringLiteral("message"), result.summary);
+        }
+        printLine(line);
+        if (!result.complete())
+            ++failures;
+    }
+    return failures == 0 ? 0 : 3;
+}
+
 int runCli(const QCoreApplication& app)
 {
     const QStringList args = app.arguments().mid(1);
@@ -54,6 +150,8 @@ int runCli(const QCoreApplication& app)
         Database::createFile(db);
         return 0;
     }
+    if (args.at(0) == QLatin1String("upload"))
+        return runUpload(settings, args);
     if (args.at(0) != QLatin1String("run"))
         return usage();
 

@@ -1,0 +1,150 @@
+// valmora-cli upload, run as support staff run it, against the local stand-in.
+#include "support/CloudStandIn.h"
+#include "support/Seed.h"
+#include "support/TestDatabase.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString kKey = QStringLiteral("clave-api-secreta");
+const QString kEmail = QStringLiteral("sync@valmora.test");
+const QString kPassword = QStringLiteral("contraseña-secreta");
+const QString kToken = QStringLiteral("token+secreto/=");
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestUploadCommand : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void uploadsWhatChangedAndClearsTheFlags();
+    void failures_data();
+    void failures();
+
+private:
+    static void configure(TestDatabase& test, const CloudStandIn& server);
+    static Run upload(TestDatabase& test, const QStringList& extra = {});
+};
+
+void TestUploadCommand::configure(TestDatabase& test, const CloudStandIn& server)
+{
+    Settings& settings = test.settings();
+    settings.setValue(QStringLiteral("cloud/databaseUrl"), server.baseUrl());
+    settings.setValue(QStringLiteral("cloud/signInUrl"), server.signInUrl());
+    settings.setValue(QStringLiteral("cloud/probeUrl"), server.probeUrl());
+    settings.setValue(QStringLiteral("cloud/caFile"), TestCertificates::get().caFile);
+    settings.setValue(QStringLiteral("cloud/apiKey"), kKey);
+    settings.setValue(QStringLiteral("cloud/email"), kEmail);
+    settings.setValue(QStringLiteral("cloud/password"), kPassword);
+    settings.setValue(QStringLiteral("cloud/contractsPauseMs"), QStringLiteral("0"));
+}
+
+Run TestUploadCommand::upload(TestDatabase& test, const QStringList& extra)
+{
+    // The tool opens the file itself.
+    test.db().close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALMORA_CONFIG"), test.settings().fileName());
+    QProcess cli;
+    cli.setProcessEnvironment(env);
+    QSignalSpy finished(&cli, &QProcess::finished);
+    cli.start(QStringLiteral(VALMORA_CLI_PATH),
+        QStringList { QStringLiteral("upload"), QStringLiteral("--db"), test.path(), QStringLiteral("--today"),
+            QStringLiteral("2026-03-05") }
+            + extra);
+    // The stand-in answers on this thread: wait with the event loop running.
+    if (!finished.wait(120000))
+        return {};
+    test.settings() = Settings(test.settings().fileName());
+    return { cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput()),
+        QString::fromUtf8(cli.readAllStandardError()) };
+}
+
+void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
+{
+    TestDatabase test(QDate(2026, 3, 5));
+    CloudStandIn server;
+    server.setAccount(kKey, kEmail, kPassword, kToken);
+    server.setData(QJsonDocument::fromJson("{\"retroventa\":{\"99\":{\"capital\":1}}}").object());
+    configure(test, server);
+    seedClient(test.db(), QStringLiteral("123"), QStringLiteral("Ana"));
+    execSql(test.db(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CEDULA, CAPITAL) VALUES (7, '123', 5000)"));
+    execSql(test.db(),
+        QStringLiteral("INSERT INTO ABONOS (IDABONO, FECHA, NOMBRE, ABONO) VALUES (1, '2026-03-05', 'Ana', 100)"));
+    // A contract was removed in an earlier run that ended offline.
+    test.settings().setValue(QStringLiteral("cloud/resendContracts"), QStringLiteral("1"));
+    test.settings().setValue(QStringLiteral("cloud/emptyContractsNode"), QStringLiteral("1"));
+
+    const Run run = upload(test);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    // The node was emptied before the contracts went again: the removed contract is gone.
+    QCOMPARE(server.requests().at(2).method, QByteArray("DELETE")); // after the probe and the sign-in
+    QCOMPARE(server.data().value(QStringLiteral("retroventa")).toObject().keys(), QStringList { QStringLiteral("7") });
+    QCOMPARE(server.data().value(QStringLiteral("abonos")).toObject().keys(), QStringList { QStringLiteral("1") });
+    const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 10); // the deletion and nine jobs
+    QVERIFY2(
+        lines.at(1).contains(QStringLiteral("\"message\":\"Subida completa: 1 registros.\"")), qPrintable(lines.at(1)));
+    for (const QString& secret : { kKey, kPassword, kToken })
+        QVERIFY(!run.out.contains(secret) && !run.err.contains(secret));
+    QCOMPARE(test.settings().value(QStringLiteral("cloud/resendContracts")), QStringLiteral("0"));
+    QCOMPARE(test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+
+    // Nothing changed since: the contracts are not sent again, the rest is, and the cloud stays the same.
+    const QJsonObject before = server.data();
+    server.clearRequests();
+    const Run again = upload(test);
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(server.data(), before);
+    for (const CloudStandIn::Request& request : server.requests())
+        QVERIFY(!request.path.startsWith(QLatin1String("/retroventa")));
+}
+
+void TestUploadCommand::failures_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("offline") << "offline" << 1 << "No hay conexión con la nube";
+    QTest::newRow("wrong password") << "password" << 1 << "Error al subir datos: No se pudo iniciar sesión";
+    QTest::newRow("a job fails") << "job" << 3 << "Error subiendo abono: ";
+}
+
+void TestUploadCommand::failures()
+{
+    QFETCH(QString, what);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    TestDatabase test(QDate(2026, 3, 5));
+    CloudStandIn server;
+    server.setAccount(kKey, kEmail, what == QLatin1String("password") ? QStringLiteral("otra") : kPassword, kToken);
+    configure(test, server);
+    execSql(test.db(),
+        QStringLiteral("INSERT INTO ABONOS (IDABONO, FECHA, NOMBRE, ABONO) VALUES (1, '2026-03-05', 'Ana', 100)"));
+    if (what == QLatin1String("offline"))
+        server.addFailure({ QStringLiteral("/"), 0, 503, 0, false });
+    if (what == QLatin1String("job"))
+        server.addFailure({ QStringLiteral("/abonos/1.json"), 0, 500, 0, false });
+
+    const Run run = upload(test);
+    QCOMPARE(run.exitCode, exitCode);
+    const QString output = run.out + run.err;
+    QVERIFY2(output.contains(says), qPrintable(output));
+    for (const QString& secret : { kKey, kPassword, kToken })
+        QVERIFY(!run.out.contains(secret) && !run.err.contains(secret));
+}
+
+QTEST_GUILESS_MAIN(TestUploadCommand)
+#include "TestUploadCommand.moc"
