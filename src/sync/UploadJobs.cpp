@@ -18,7 +18,7 @@ struct Member
     const char* column;
 };
 
-struct JobSpec
+struct JobRow
 {
     UploadJob job;
     const char* name;
@@ -36,9 +36,9 @@ constexpr JsonKind D = JsonKind::Date;
 
 // Every job as data: its query, node, key and the members of its objects in the order they are written. The node
 // and member spellings ("reciboscr", "ganacia", "vunitario") are what the owner's cloud already holds.
-const QList<JobSpec>& jobs()
+const QList<JobRow>& jobs()
 {
-    static const QList<JobSpec> table = {
+    static const QList<JobRow> table = {
         { UploadJob::Contracts, "SubirRetroventaSinFotoAsync", "retroventa", "REGISTRO", "", Period::All,
             "SELECT REGISTRO, FECHAI, CEDULA, DESCRIPCION, NOMBRES, CAPITAL FROM RETROVENTA ORDER BY REGISTRO",
             { { "cedula", T, "CEDULA" }, { "descripcion", T, "DESCRIPCION" }, { "nombres", T, "NOMBRES" },
@@ -86,9 +86,9 @@ const QList<JobSpec>& jobs()
     return table;
 }
 
-const JobSpec& spec(UploadJob job)
+const JobRow& jobRow(UploadJob job)
 {
-    for (const JobSpec& entry : jobs()) {
+    for (const JobRow& entry : jobs()) {
         if (entry.job == job)
             return entry;
     }
@@ -119,7 +119,7 @@ UploadResult sendContracts(CloudClient& client, const UploadBatch& batch, const 
 
 UploadResult sendCommon(CloudClient& client, const UploadBatch& batch, const QString& token)
 {
-    const JobSpec& job = spec(batch.job);
+    const JobRow& job = jobRow(batch.job);
     UploadResult result;
     result.job = batch.job;
     result.total = static_cast<int>(batch.records.size());
@@ -142,20 +142,20 @@ UploadResult sendCommon(CloudClient& client, const UploadBatch& batch, const QSt
 QList<UploadJob> uploadJobs(bool withContracts)
 {
     QList<UploadJob> list;
-    for (const JobSpec& entry : jobs()) {
+    for (const JobRow& entry : jobs()) {
         if (entry.job != UploadJob::Contracts || withContracts)
             list << entry.job;
     }
     return list;
 }
 
-QString uploadJobName(UploadJob job) { return QString::fromLatin1(spec(job).name); }
+QString uploadJobName(UploadJob job) { return QString::fromLatin1(jobRow(job).name); }
 
-QString uploadJobNode(UploadJob job) { return QString::fromLatin1(spec(job).node); }
+QString uploadJobNode(UploadJob job) { return QString::fromLatin1(jobRow(job).node); }
 
 UploadBatch readUploadBatch(Database& db, UploadJob job, const QDate& workingDate)
 {
-    const JobSpec& entry = spec(job);
+    const JobRow& entry = jobRow(job);
     Query query(db, QString::fromLatin1(entry.sql));
     if (entry.period == Period::Day || job == UploadJob::CreditSales)
         query.bind(QStringLiteral("hoy"), workingDate);
