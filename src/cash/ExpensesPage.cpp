@@ -164,6 +164,8 @@ ExpensesPage::ExpensesPage(const PageContext& context, QObject* parent)
 
 bool ExpensesPage::showsAdministration() const { return m_policy.allows(Privilege::GastosAdmin); }
 
+QString ExpensesPage::dateFormat() const { return m_settings.shortDateFormat(); }
+
 QDate ExpensesPage::expenseDate() const { return m_date.isValid() ? m_date : m_clock.today(); }
 
 void ExpensesPage::activate()

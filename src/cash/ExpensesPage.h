@@ -60,6 +60,8 @@ public:
 
     // Whether the signed-in role sees the list, the total, the delete and the print.
     bool showsAdministration() const;
+    // How "Fecha a consultar" is written (the settings' short date format).
+    QString dateFormat() const;
 
 Q_SIGNALS:
     // GASTO changed: the cash box's expenses are stale.

@@ -7,6 +7,7 @@
 #include "base/Refusal.h"
 #include "base/Settings.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/Query.h"
 #include "ledger/Ledger.h"
 
@@ -131,13 +132,18 @@ void FreeIncomePage::GuardarIngresoLibre(Interaction& ui)
         show(ui, { kBlank, kConcepto });
         return;
     }
+    // The amount may be 0, never negative; the concept must fit its column (and the ledger rows' REF).
+    FieldCheck check(m_db, ui);
+    const std::optional<qint32> total = check.amount(valor, kValor, kValor, 0);
+    if (!total)
+        return;
+    if (!check.text(QStringLiteral("ILIBRE"), QStringLiteral("DETALLE"), concepto, kConcepto))
+        return;
     const QDate fecha = m_date.isValid() ? m_date : m_clock.today();
-    // The amount may be 0; the concept and the amount are checked against their columns.
-    const std::optional<int> id
-        = m_table.insert(ui, { { QStringLiteral("DETALLE"), concepto }, { QStringLiteral("TOTAL"), valor } },
-            { { QStringLiteral("FECHA"), fecha }, { QStringLiteral("FECHAL"), fecha },
-                { QStringLiteral("MES"), fecha.month() }, { QStringLiteral("ANO"), fecha.year() } },
-            kValor);
+    const std::optional<int> id = m_table.insert(ui, {},
+        { { QStringLiteral("DETALLE"), concepto }, { QStringLiteral("TOTAL"), *total },
+            { QStringLiteral("FECHA"), fecha }, { QStringLiteral("FECHAL"), fecha },
+            { QStringLiteral("MES"), fecha.month() }, { QStringLiteral("ANO"), fecha.year() } });
     if (!id)
         return;
     setField(kValor, QString());

@@ -140,7 +140,10 @@ std::optional<QVariant> EditableTable::parse(
     case Kind::Decimal:
         return check.decimal(m_def.table, column.name, text, column.label, focusKey);
     case Kind::Date: {
-        const QDate date = QDate::fromString(text.trimmed(), m_def.dateFormat);
+        // As the settings write dates, or as a grid hands a stored date back for editing (ISO).
+        QDate date = QDate::fromString(text.trimmed(), m_def.dateFormat);
+        if (!date.isValid())
+            date = QDate::fromString(text.trimmed(), Qt::ISODate);
         if (!date.isValid()) {
             ui.message(QStringLiteral("La fecha \"%1\" no es válida. Escríbala como %2 y vuelva a intentarlo.")
                            .arg(text, m_def.dateFormat.toLower()));

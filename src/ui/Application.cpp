@@ -13,7 +13,9 @@
 #include "ui/BuscarWindow.h"
 #include "ui/CatalogueWindow.h"
 #include "ui/ClientPanelWidget.h"
+#include "ui/ExpensesWindow.h"
 #include "ui/ExportWindow.h"
+#include "ui/FreeIncomeWindow.h"
 #include "ui/LayawayPaymentsWindow.h"
 #include "ui/LayawayWindow.h"
 #include "ui/LoginWindow.h"
@@ -126,6 +128,17 @@ void Application::start()
     if (QAction* catalogoAction = m_menu->toolbarAction(QStringLiteral("Inventario/Categoria"))) {
         catalogoAction->setEnabled(true);
         connect(catalogoAction, &QAction::triggered, catalogo, &CatalogueWindow::showCentred);
+    }
+    // The expenses and free income windows, opened from the toolbar.
+    auto* gastos = new ExpensesWindow(m_core->expenses(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(QStringLiteral("Gastos"))) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, gastos, &ExpensesWindow::showCentred);
+    }
+    auto* libre = new FreeIncomeWindow(m_core->freeIncome(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(QStringLiteral("Ingreso Libre"))) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, libre, &FreeIncomeWindow::showCentred);
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".
