@@ -30,17 +30,9 @@
 
 #include <QFileInfo>
 #include <array>
+#include <functional>
 
 namespace {
-
-// `writer` wrote COMDIRECTA: the purchases list, then the sales list, re-run their statements (each skips the
-// writes of its own page).
-template <typename Writer, typename Signal>
-void tellInventoryLists(Writer* writer, Signal written, PurchasesPage* purchases, SalesPage* sales)
-{
-    QObject::connect(writer, written, purchases, [purchases, writer]() { purchases->inventoryWrittenBy(writer); });
-    QObject::connect(writer, written, sales, [sales, writer]() { sales->inventoryWrittenBy(writer); });
-}
 
 } // namespace
 
@@ -98,6 +90,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireRecycling();
     wireCatalogue();
     wireCredit();
+    wireInventoryLists();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
     m_session.attachUploadFlags(&m_settings);
 }
@@ -192,9 +185,42 @@ void Core::wireInventory()
         m_purchases->firstDisplay(ui);
         m_sales->firstDisplay(ui);
     });
-    // The purchases and sales pages show the same inventory: what one writes, the other's list must show.
-    tellInventoryLists(m_purchases.get(), &PurchasesPage::inventoryWritten, m_purchases.get(), m_sales.get());
-    tellInventoryLists(m_sales.get(), &SalesPage::inventoryWritten, m_purchases.get(), m_sales.get());
+}
+
+// Every page that writes COMDIRECTA, and every list that shows it: whatever one page writes (a purchase, a sale,
+// a plan, a credit sale, a write-off, an article moved in from custody or the portfolio), every other list re-runs
+// its statement at once, in this order (each skips the writes of its own page).
+void Core::wireInventoryLists()
+{
+    using View = std::function<void(const QObject*)>;
+    const QList<View> views {
+        [page = m_purchases.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
+        [page = m_sales.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
+        [page = m_layaway.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
+        [page = m_creditSale.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
+        [page = m_recycling.get()](const QObject* writer) { page->othersWrote(writer); },
+    };
+    const auto tell = [&views](auto* writer, auto written) {
+        QObject::connect(writer, written, writer, [views, writer]() {
+            for (const View& view : views)
+                view(writer);
+        });
+    };
+    tell(m_purchases.get(), &PurchasesPage::inventoryWritten);
+    tell(m_sales.get(), &SalesPage::inventoryWritten);
+    tell(m_layaway.get(), &LayawayPage::inventoryWritten);
+    tell(m_creditSale.get(), &CreditSalePage::inventoryWritten);
+    tell(m_recycling.get(), &RecyclingPage::inventoryWritten);
+    tell(m_custody.get(), &CustodyPage::articlesMoved);
+    tell(m_portfolio.get(), &PortfolioPage::articlesMoved);
+    tell(m_export.get(), &ExportPage::articlesMoved);
+    // The write-off window also lists the contracts in custody and the portfolio.
+    RecyclingPage* recycling = m_recycling.get();
+    for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
+        QObject::connect(page, &IntakeSubPage::saved, recycling, [recycling, page]() { recycling->othersWrote(page); });
+    PaymentsPage* payments = m_payments.get();
+    QObject::connect(payments, &PaymentsPage::contractsChanged, recycling,
+        [recycling, payments]() { recycling->othersWrote(payments); });
 }
 
 // An article that changes place (custody, portfolio, sales inventory) is shown by the lists of both places
@@ -204,26 +230,20 @@ void Core::wireMoves()
     CustodyPage* custody = m_custody.get();
     PortfolioPage* portfolio = m_portfolio.get();
     ExportPage* exportPage = m_export.get();
-    PurchasesPage* purchases = m_purchases.get();
-    SalesPage* sales = m_sales.get();
 
     // Custody page: custody → sales inventory.
     QObject::connect(custody, &CustodyPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    tellInventoryLists(custody, &CustodyPage::articlesMoved, purchases, sales);
     // Portfolio page: portfolio → sales inventory, portfolio → custody, and the overdue pass custody → portfolio.
     QObject::connect(portfolio, &PortfolioPage::articlesMoved, custody, &CustodyPage::refresh);
-    tellInventoryLists(portfolio, &PortfolioPage::articlesMoved, purchases, sales);
     // Export window: custody → sales inventory.
     QObject::connect(exportPage, &ExportPage::articlesMoved, custody, &CustodyPage::refresh);
     QObject::connect(exportPage, &ExportPage::articlesMoved, portfolio, &PortfolioPage::refresh);
-    tellInventoryLists(exportPage, &ExportPage::articlesMoved, purchases, sales);
     // A new contract is an article in custody.
     for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
         QObject::connect(page, &IntakeSubPage::saved, custody, &CustodyPage::refresh);
 }
 
-// The plan list follows every plan opened and every payment; a plan takes its unit out of the inventory that the
-// purchases and sales pages show, and the layaway window's article list follows what those pages write.
+// The plan list follows every plan opened and every payment.
 void Core::wireLayaway()
 {
     LayawayPage* layaway = m_layaway.get();
@@ -231,13 +251,6 @@ void Core::wireLayaway()
     m_menu->addActivationStep([plans]() { plans->activate(); });
     QObject::connect(layaway, &LayawayPage::planSaved, plans, &LayawayPlansPage::refresh);
     QObject::connect(m_layawayPayments.get(), &LayawayPaymentsPage::paymentRecorded, plans, &LayawayPlansPage::refresh);
-    tellInventoryLists(layaway, &LayawayPage::inventoryWritten, m_purchases.get(), m_sales.get());
-    PurchasesPage* purchases = m_purchases.get();
-    SalesPage* sales = m_sales.get();
-    QObject::connect(purchases, &PurchasesPage::inventoryWritten, layaway,
-        [layaway, purchases]() { layaway->inventoryWrittenBy(purchases); });
-    QObject::connect(
-        sales, &SalesPage::inventoryWritten, layaway, [layaway, sales]() { layaway->inventoryWrittenBy(sales); });
 }
 
 // A write-off takes the article out of custody, the portfolio or the sales inventory and adds it to the
@@ -248,10 +261,6 @@ void Core::wireRecycling()
     QObject::connect(recycling, &RecyclingPage::articleWrittenOff, m_writtenOff.get(), &WrittenOffPage::activate);
     QObject::connect(recycling, &RecyclingPage::custodyChanged, m_custody.get(), &CustodyPage::refresh);
     QObject::connect(recycling, &RecyclingPage::portfolioChanged, m_portfolio.get(), &PortfolioPage::refresh);
-    tellInventoryLists(recycling, &RecyclingPage::inventoryWritten, m_purchases.get(), m_sales.get());
-    LayawayPage* layaway = m_layaway.get();
-    QObject::connect(recycling, &RecyclingPage::inventoryWritten, layaway,
-        [layaway, recycling]() { layaway->inventoryWrittenBy(recycling); });
 }
 
 // A catalogue entry starts a purchase on the purchases page. A category or subcategory added in the catalogue, or
@@ -280,9 +289,8 @@ void Core::wireCatalogue()
         });
 }
 
-// The credit list follows every sale and every receipt; a sale takes its units out of the inventory that the
-// purchases and sales pages show, and the credit sale window's article list follows what the other inventory
-// pages write. The client search, opened by the credit sale window in credit mode, hands its choice back to it.
+// The credit list follows every sale and every receipt. The client search, opened by the credit sale window in credit
+// mode, hands its choice back to it.
 void Core::wireCredit()
 {
     CreditSalePage* creditSale = m_creditSale.get();
@@ -290,18 +298,6 @@ void Core::wireCredit()
     m_menu->addActivationStep([creditList]() { creditList->activate(); });
     QObject::connect(creditSale, &CreditSalePage::saleSaved, creditList, &CreditListPage::refresh);
     QObject::connect(m_cashReceipt.get(), &CashReceiptPage::receiptSaved, creditList, &CreditListPage::refresh);
-    tellInventoryLists(creditSale, &CreditSalePage::inventoryWritten, m_purchases.get(), m_sales.get());
-    LayawayPage* layaway = m_layaway.get();
-    QObject::connect(creditSale, &CreditSalePage::inventoryWritten, layaway,
-        [layaway, creditSale]() { layaway->inventoryWrittenBy(creditSale); });
-    PurchasesPage* purchases = m_purchases.get();
-    SalesPage* sales = m_sales.get();
-    QObject::connect(purchases, &PurchasesPage::inventoryWritten, creditSale,
-        [creditSale, purchases]() { creditSale->inventoryWrittenBy(purchases); });
-    QObject::connect(sales, &SalesPage::inventoryWritten, creditSale,
-        [creditSale, sales]() { creditSale->inventoryWrittenBy(sales); });
-    QObject::connect(layaway, &LayawayPage::inventoryWritten, creditSale,
-        [creditSale, layaway]() { creditSale->inventoryWrittenBy(layaway); });
 
     ClientSearchPage* search = m_clientSearch.get();
     QObject::connect(creditSale, &CreditSalePage::searchWindowOpening, search,

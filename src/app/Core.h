@@ -102,6 +102,7 @@ private:
     void wireRecycling();
     void wireCatalogue();
     void wireCredit();
+    void wireInventoryLists();
 
     Settings& m_settings;
     Clock& m_clock;

@@ -131,6 +131,15 @@ void RecyclingPage::showWindow()
     RolePolicy(m_session).require(Privilege::Reciclaje);
     for (const QString& list : { kRetroventa, kCartera, kCompras })
         runList(list, {});
+    m_shown = true;
+}
+
+void RecyclingPage::othersWrote(const QObject* writer)
+{
+    if (writer == this || !m_shown || !RolePolicy(m_session).allows(Privilege::Reciclaje))
+        return;
+    for (const QString& list : { kRetroventa, kCartera, kCompras })
+        runList(list, list == field(kPagina) ? field(kBuscar) : QString());
 }
 
 void RecyclingPage::searchArticles()
@@ -224,7 +233,7 @@ void RecyclingPage::DarDeBajaArticulo(Interaction& ui)
     switch (source) {
     case Source::Contract:
         // The contracts in the cloud still hold this one: they are sent again at exit.
-        m_session.swretro = true;
+        m_session.markContractsRemoved();
         Q_EMIT custodyChanged();
         break;
     case Source::Portfolio:

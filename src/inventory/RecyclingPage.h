@@ -43,6 +43,9 @@ public:
     void searchArticles();
     void selectArticle();
     void DarDeBajaArticulo(Interaction& ui);
+    // Another page wrote contracts or the sales inventory: the lists, once shown, are read again (the tab on
+    // screen keeps its search).
+    void othersWrote(const QObject* writer);
 
     Source source() const { return m_source; }
 
@@ -61,4 +64,5 @@ private:
     Session& m_session;
     const Clock& m_clock;
     Source m_source = Source::None;
+    bool m_shown = false;
 };

@@ -7,8 +7,11 @@
 #include "contracts/IntakeSubPage.h"
 #include "contracts/PortfolioPage.h"
 #include "contracts/RetroventaPage.h"
+#include "credit/CreditSalePage.h"
 #include "db/Query.h"
+#include "inventory/LayawayPage.h"
 #include "inventory/PurchasesPage.h"
+#include "inventory/RecyclingPage.h"
 #include "inventory/SalesPage.h"
 #include "support/Seed.h"
 #include "support/TestDatabase.h"
@@ -48,6 +51,9 @@ struct Fixture
             db(), { 1, 31, QStringLiteral("81000000"), QStringLiteral("ANDRES PAEZ"), QDate(2026, 7, 20), 450000 });
         core.menu().activate();
         core.menu().firstDisplay(ui);
+        // The windows that list the inventory or the contracts stand open beside the operation window.
+        for (Page* page : QList<Page*> { &core.layaway(), &core.creditSale(), &core.recycling() })
+            page->run(QStringLiteral("Mostrar"), ui);
         ui.clear();
     }
 
@@ -65,6 +71,19 @@ struct Fixture
     QStringList inPortfolio() { return column(core.portfolio(), PortfolioPage::kCartera, QStringLiteral("IDREG")); }
     QStringList onSale() { return column(core.sales(), SalesPage::kArticulos, QStringLiteral("DETALLE")); }
     QStringList purchased() { return column(core.purchases(), PurchasesPage::kCompras, QStringLiteral("DETALLE")); }
+    // The same inventory and contracts as the windows beside the operation window list them.
+    QStringList onSaleElsewhere()
+    {
+        QStringList lists;
+        lists << column(core.layaway(), LayawayPage::kArticulos, QStringLiteral("DETALLE")).join(QLatin1Char(','))
+              << column(core.creditSale(), CreditSalePage::kArticulos, QStringLiteral("DETALLE")).join(QLatin1Char(','))
+              << column(core.recycling(), RecyclingPage::kCompras, QStringLiteral("DETALLE")).join(QLatin1Char(','));
+        return lists;
+    }
+    QStringList inCustodyForWriteOff()
+    {
+        return column(core.recycling(), RecyclingPage::kRetroventa, QStringLiteral("REGISTRO"));
+    }
 
     void selectWhere(Page& page, const QString& list, const QString& name, const QString& value)
     {
@@ -177,6 +196,7 @@ void TestMovesRefreshLists::listsFollowTheMove()
     QVERIFY(f.inCustody().contains(QStringLiteral("26")));
     QCOMPARE(f.inPortfolio(), QStringList { QStringLiteral("31") });
     QVERIFY(f.onSale().isEmpty());
+    QCOMPARE(f.onSaleElsewhere(), QStringList(3, QString()));
 
     m.run(f);
     if (QTest::currentTestFailed())
@@ -188,9 +208,12 @@ void TestMovesRefreshLists::listsFollowTheMove()
         const QString number = m.custodyHas == kNewContract ? f.savedNumber : m.custodyHas;
         QVERIFY(!number.isEmpty());
         QVERIFY2(f.inCustody().contains(number), qPrintable(f.inCustody().join(QLatin1Char(','))));
+        QVERIFY(f.inCustodyForWriteOff().contains(number));
     }
-    if (!m.custodyLacks.isEmpty())
+    if (!m.custodyLacks.isEmpty()) {
         QVERIFY2(!f.inCustody().contains(m.custodyLacks), qPrintable(f.inCustody().join(QLatin1Char(','))));
+        QVERIFY(!f.inCustodyForWriteOff().contains(m.custodyLacks));
+    }
     if (!m.portfolioHas.isEmpty())
         QVERIFY(f.inPortfolio().contains(m.portfolioHas));
     if (!m.portfolioLacks.isEmpty())
@@ -198,6 +221,7 @@ void TestMovesRefreshLists::listsFollowTheMove()
     if (!m.onSale.isEmpty()) {
         QCOMPARE(f.onSale(), QStringList { m.onSale });
         QCOMPARE(f.purchased(), QStringList { m.onSale });
+        QCOMPARE(f.onSaleElsewhere(), QStringList(3, m.onSale));
     }
 }
 
