@@ -43,6 +43,8 @@ constexpr Default kDefaults[] = {
     // Contracts changed or removed since the last upload; kept here so that an offline exit or a crash keeps them.
     { "cloud/resendContracts", "0" },
     { "cloud/emptyContractsNode", "0" },
+    // The folder backups go to instead of the first removable drive (empty: the drive).
+    { "backup/folder", "" },
 };
 
 } // namespace
