@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkRequest;
 class Settings;
@@ -79,6 +80,10 @@ public:
     // Empties the contracts node. Returns "" or the message for the operator ("Error al eliminar datos: …").
     QString BorrarRetroventaFirebase(const QString& token);
 
+    // GET of any https address, following up to five redirects that stay on https. With a sink the body is written
+    // to it as it arrives (reply.body stays empty); a sink that refuses a write ends the request as a failure.
+    CloudReply get(const QUrl& url, int timeoutMs, QIODevice* sink = nullptr);
+
     // <base>/<node>/<key>.json?auth=<token>, each part percent-encoded.
     QUrl recordUrl(const QString& node, const QString& key, const QString& token) const;
     // Removes every secret (the API key, the password, the given token) from a text before it is shown.
@@ -86,7 +91,7 @@ public:
 
 private:
     CloudReply send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, int timeoutMs,
-        const QString& token = {});
+        const QString& token = {}, QIODevice* sink = nullptr, bool followRedirects = false);
 
     CloudConfig m_config;
     QSslConfiguration m_tls;
