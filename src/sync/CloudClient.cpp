@@ -254,10 +254,10 @@ CloudReply CloudClient::putRecord(
 {
     QNetworkRequest request(recordUrl(node, key, token));
     int timeout = m_config.timeoutMs;
-    if (kind == RecordRequest::Contracts) {
+    if (kind != RecordRequest::Common)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (kind == RecordRequest::Contracts)
         timeout = m_config.contractsTimeoutMs;
-    }
     CloudReply reply = send(request, "PUT", body, timeout, token);
     reply.body = redacted(QString::fromUtf8(reply.body), token).toUtf8();
     return reply;

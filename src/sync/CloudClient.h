@@ -53,8 +53,9 @@ struct CloudReply
 };
 
 // How a record is written: the common jobs send escaped JSON with no content type and the general timeout; the
-// contracts job plain JSON as application/json with its own timeout.
-enum class RecordRequest { Common, Contracts };
+// contracts job plain JSON as application/json with its own timeout; the pending queue its stored text as
+// application/json with the general timeout.
+enum class RecordRequest { Common, Contracts, Queued };
 
 // The client of the cloud database and its sign-in service. Blocking: each call waits (with a timeout) in a local
 // event loop on the calling thread. One client belongs to one thread; workers make their own.
