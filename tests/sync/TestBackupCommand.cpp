@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -57,6 +58,7 @@ class TestBackupCommand : public QObject
 private Q_SLOTS:
     void backupThenRestoreKeepsThePreviousFile();
     void restoreRefusesAFileThatIsNotADatabase();
+    void refusesADatabaseOpenElsewhere();
 };
 
 void TestBackupCommand::backupThenRestoreKeepsThePreviousFile()
@@ -105,6 +107,19 @@ void TestBackupCommand::restoreRefusesAFileThatIsNotADatabase()
         qPrintable(restore.errors));
     QCOMPARE(clientsIn(test.path()), 1);
     QVERIFY(!QFile::exists(test.path() + QStringLiteral(".parcial")));
+}
+
+void TestBackupCommand::refusesADatabaseOpenElsewhere()
+{
+    TestDatabase test;
+    QTemporaryDir drive;
+    Database open(test.databaseSettings(), QStringLiteral("held"));
+    open.open();
+    countRows(open, QStringLiteral("CLIENTE"));
+    const CliRun backup = runCli(
+        test, { QStringLiteral("backup"), QStringLiteral("--db"), test.path(), QStringLiteral("--to"), drive.path() });
+    QCOMPARE(backup.exitCode, 1);
+    QVERIFY(!QFileInfo::exists(drive.filePath(QStringLiteral("CopiaDeSeguridad"))));
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommand)
