@@ -1,6 +1,7 @@
 #include "app/Core.h"
 
 #include "access/LoginPage.h"
+#include "app/ExitSequence.h"
 #include "base/Interaction.h"
 #include "base/Settings.h"
 #include "cash/ExpensesPage.h"
@@ -43,6 +44,7 @@ Core::Core(Settings& settings, Clock& clock)
     , m_policy(m_session)
     , m_context { m_db, m_session, m_settings, m_clock, m_policy }
     , m_menu(std::make_unique<MenuModel>(m_context))
+    , m_exit(std::make_unique<ExitSequence>(*m_menu, m_context))
     , m_loginPage(std::make_unique<LoginPage>(m_db, m_session))
     , m_registroAdminPage(std::make_unique<RegistroAdminPage>(m_db))
     , m_clientPanel(std::make_unique<ClientPanel>(m_db))

@@ -10,6 +10,7 @@
 #include <memory>
 
 class Clock;
+class ExitSequence;
 class Page;
 class Settings;
 class LoginPage;
@@ -58,6 +59,8 @@ public:
     Session& session() { return m_session; }
     const RolePolicy& policy() const { return m_policy; }
     MenuModel& menu() { return *m_menu; }
+    // What closing the operation window does (the upload or the offline queue).
+    ExitSequence& exitSequence() { return *m_exit; }
 
     LoginPage& loginPage() { return *m_loginPage; }
     RegistroAdminPage& registroAdminPage() { return *m_registroAdminPage; }
@@ -111,6 +114,7 @@ private:
     RolePolicy m_policy;
     PageContext m_context;
     std::unique_ptr<MenuModel> m_menu;
+    std::unique_ptr<ExitSequence> m_exit;
     std::unique_ptr<LoginPage> m_loginPage;
     std::unique_ptr<RegistroAdminPage> m_registroAdminPage;
     std::unique_ptr<ClientPanel> m_clientPanel;

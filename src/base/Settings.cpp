@@ -43,6 +43,15 @@ constexpr Default kDefaults[] = {
     // Contracts changed or removed since the last upload; kept here so that an offline exit or a crash keeps them.
     { "cloud/resendContracts", "0" },
     { "cloud/emptyContractsNode", "0" },
+    // The folder backups go to instead of the first removable drive (empty: the drive).
+    { "backup/folder", "" },
+    // Where newer versions are published. The installer runs only when its detached signature (signatureUrl, or
+    // installerUrl followed by ".sig") verifies against the PEM public key in publicKeyFile.
+    { "update/versionUrl", "https://actualizaciones.valmora.co/version1.txt" },
+    { "update/installerUrl", "https://actualizaciones.valmora.co/setupvalmora.exe" },
+    { "update/signatureUrl", "" },
+    { "update/publicKeyFile", "" },
+    { "update/downloadTimeoutMs", "600000" },
 };
 
 } // namespace

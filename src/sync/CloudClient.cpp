@@ -110,8 +110,8 @@ QString CloudClient::redacted(const QString& text, const QString& token) const
     return out;
 }
 
-CloudReply CloudClient::send(
-    QNetworkRequest request, const QByteArray& verb, const QByteArray& body, int timeoutMs, const QString& token)
+CloudReply CloudClient::send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, int timeoutMs,
+    const QString& token, QIODevice* sink, bool followRedirects)
 {
     CloudReply result;
     if (!m_tlsProblem.isEmpty()) {
@@ -125,7 +125,12 @@ CloudReply CloudClient::send(
     }
     request.setSslConfiguration(m_tls);
     request.setTransferTimeout(timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    if (followRedirects) {
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(5);
+    } else {
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
 
     QNetworkReply* reply = nullptr;
     if (verb == "HEAD")
@@ -135,6 +140,25 @@ CloudReply CloudClient::send(
 
     QEventLoop loop;
     bool timedOut = false;
+    bool sinkFailed = false;
+    const auto drain = [&] {
+        if (!sink || sinkFailed)
+            return;
+        const QByteArray chunk = reply->readAll();
+        if (!chunk.isEmpty() && sink->write(chunk) != chunk.size()) {
+            sinkFailed = true;
+            reply->abort();
+        }
+    };
+    if (sink) {
+        // Only the final answer's body is kept: a redirect's own body is not part of the file.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2)
+                drain();
+            else
+                reply->readAll();
+        });
+    }
     // A server that keeps sending a trickle never trips the transfer timeout; this one ends every request.
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -151,14 +175,25 @@ CloudReply CloudClient::send(
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.transportOk = status.isValid() && !timedOut;
     result.status = status.toInt();
-    if (reply->isOpen())
+    if (sink && result.status / 100 == 2)
+        drain();
+    else if (reply->isOpen())
         result.body = reply->readAll();
-    if (!result.transportOk)
+    if (sinkFailed) {
+        result.transportOk = false;
+        result.error = QStringLiteral("no se pudo escribir el archivo descargado (%1); revise el espacio libre.")
+                           .arg(sink->errorString());
+    } else if (!result.transportOk)
         result.error = transportText(reply->error(), timedOut);
     else if (result.status < 200 || result.status > 299)
         result.error = QStringLiteral("el servidor respondió con el estado %1.").arg(result.status);
     reply->deleteLater();
     return result;
+}
+
+CloudReply CloudClient::get(const QUrl& url, int timeoutMs, QIODevice* sink)
+{
+    return send(QNetworkRequest(url), "GET", {}, timeoutMs, {}, sink, true);
 }
 
 bool CloudClient::HayInternet(Probe variant)
@@ -219,10 +254,10 @@ CloudReply CloudClient::putRecord(
 {
     QNetworkRequest request(recordUrl(node, key, token));
     int timeout = m_config.timeoutMs;
-    if (kind == RecordRequest::Contracts) {
+    if (kind != RecordRequest::Common)
         request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    if (kind == RecordRequest::Contracts)
         timeout = m_config.contractsTimeoutMs;
-    }
     CloudReply reply = send(request, "PUT", body, timeout, token);
     reply.body = redacted(QString::fromUtf8(reply.body), token).toUtf8();
     return reply;

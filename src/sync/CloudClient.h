@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkRequest;
 class Settings;
@@ -52,8 +53,9 @@ struct CloudReply
 };
 
 // How a record is written: the common jobs send escaped JSON with no content type and the general timeout; the
-// contracts job plain JSON as application/json with its own timeout.
-enum class RecordRequest { Common, Contracts };
+// contracts job plain JSON as application/json with its own timeout; the pending queue its stored text as
+// application/json with the general timeout.
+enum class RecordRequest { Common, Contracts, Queued };
 
 // The client of the cloud database and its sign-in service. Blocking: each call waits (with a timeout) in a local
 // event loop on the calling thread. One client belongs to one thread; workers make their own.
@@ -79,6 +81,10 @@ public:
     // Empties the contracts node. Returns "" or the message for the operator ("Error al eliminar datos: …").
     QString BorrarRetroventaFirebase(const QString& token);
 
+    // GET of any https address, following up to five redirects that stay on https. With a sink the body is written
+    // to it as it arrives (reply.body stays empty); a sink that refuses a write ends the request as a failure.
+    CloudReply get(const QUrl& url, int timeoutMs, QIODevice* sink = nullptr);
+
     // <base>/<node>/<key>.json?auth=<token>, each part percent-encoded.
     QUrl recordUrl(const QString& node, const QString& key, const QString& token) const;
     // Removes every secret (the API key, the password, the given token) from a text before it is shown.
@@ -86,7 +92,7 @@ public:
 
 private:
     CloudReply send(QNetworkRequest request, const QByteArray& verb, const QByteArray& body, int timeoutMs,
-        const QString& token = {});
+        const QString& token = {}, QIODevice* sink = nullptr, bool followRedirects = false);
 
     CloudConfig m_config;
     QSslConfiguration m_tls;

@@ -2,6 +2,7 @@
 
 #include "access/LoginPage.h"
 #include "app/Core.h"
+#include "app/ExitSequence.h"
 #include "app/InstanceGuard.h"
 #include "app/TerminationSignals.h"
 #include "base/Clock.h"
@@ -10,6 +11,7 @@
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
 #include "db/DbError.h"
+#include "sync/Update.h"
 #include "ui/BuscarWindow.h"
 #include "ui/CashReceiptWindow.h"
 #include "ui/CatalogueWindow.h"
@@ -37,6 +39,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <functional>
 #include <unistd.h>
 
@@ -184,9 +187,19 @@ void Application::start()
 
     connect(&m_core->loginPage(), &LoginPage::signedIn, this, &Application::onSignedIn);
     connect(m_menu.get(), &MenuWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(&m_core->exitSequence(), &ExitSequence::programEnds, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void Application::show() { m_login->show(); }
+void Application::show()
+{
+    m_login->show();
+    // Once the window is on the screen: the check may ask a question and download for a while.
+    QTimer::singleShot(0, m_login.get(), [this] {
+        SystemInstallerLauncher launcher;
+        if (m_login->checkForUpdate(launcher))
+            QCoreApplication::quit();
+    });
+}
 
 void Application::onSignedIn()
 {

@@ -3,6 +3,8 @@
 #include "access/LoginPage.h"
 #include "app/Core.h"
 #include "db/DbError.h"
+#include "sync/CloudClient.h"
+#include "sync/Update.h"
 #include "ui/PageBinder.h"
 #include "ui/WidgetInteraction.h"
 
@@ -147,6 +149,13 @@ void LoginWindow::showEvent(QShowEvent* event)
     }
     if (auto* user = findChild<QLineEdit*>(QStringLiteral("usuarioLineEdit")))
         user->setFocus(Qt::OtherFocusReason);
+}
+
+bool LoginWindow::checkForUpdate(InstallerLauncher& launcher)
+{
+    CloudClient client(CloudConfig::fromSettings(m_core.settings()));
+    UpdateCheck check(client, UpdateConfig::fromSettings(m_core.settings()), launcher, *m_ui);
+    return check.endsProgram(check.run());
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event)

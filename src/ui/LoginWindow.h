@@ -4,6 +4,7 @@
 #include <memory>
 
 class Core;
+class InstallerLauncher;
 class QTabWidget;
 class PageBinder;
 class WidgetInteraction;
@@ -18,6 +19,9 @@ public:
 
     WidgetInteraction& interaction() { return *m_ui; }
     QTabWidget* tabs() const { return m_tabs; }
+
+    // The check for a newer version as the window opens; true when a started update ends the program.
+    bool checkForUpdate(InstallerLauncher& launcher);
 
 protected:
     void showEvent(QShowEvent* event) override;

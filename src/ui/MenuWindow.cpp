@@ -2,6 +2,7 @@
 
 #include "access/RolePolicy.h"
 #include "app/Core.h"
+#include "app/ExitSequence.h"
 #include "app/Scaling.h"
 #include "app/TerminationSignals.h"
 #include "base/Session.h"
@@ -14,6 +15,7 @@
 #include "ui/PortfolioWidget.h"
 #include "ui/PurchasesWidget.h"
 #include "ui/SalesWidget.h"
+#include "ui/UploadProgressWindow.h"
 #include "ui/WidgetInteraction.h"
 #include "ui/WrittenOffWidget.h"
 
@@ -102,7 +104,10 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     : QMainWindow(parent)
     , m_core(core)
     , m_ui(std::make_unique<WidgetInteraction>(this))
+    , m_progress(std::make_unique<UploadProgressWindow>())
 {
+    connect(&m_core.exitSequence(), &ExitSequence::uploadStarted, m_progress.get(), &UploadProgressWindow::showNow);
+    connect(&m_core.exitSequence(), &ExitSequence::uploadFinished, m_progress.get(), &UploadProgressWindow::dismiss);
     setObjectName(QStringLiteral("Tfmenu"));
     setWindowTitle(QStringLiteral("Valmora"));
     buildToolbar();
@@ -251,10 +256,20 @@ void MenuWindow::showEvent(QShowEvent* event)
 void MenuWindow::closeEvent(QCloseEvent* event)
 {
     // After a termination signal the engine is already down: the exit work waits for the next normal exit.
-    if (!m_closing && !terminationRequested()) {
-        m_closing = true;
-        m_core.menu().close(*m_ui);
+    if (terminationRequested()) {
+        event->accept();
+        Q_EMIT closed();
+        return;
     }
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (m_core.exitSequence().requestClose(*m_ui) == ExitSequence::Answer::Stay) {
+        event->ignore();
+        return;
+    }
+    // The program ends when the exit sequence says so; until then the progress window is the only one left.
+    m_closing = true;
     event->accept();
-    Q_EMIT closed();
 }

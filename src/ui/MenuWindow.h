@@ -5,6 +5,7 @@
 #include <memory>
 
 class Core;
+class UploadProgressWindow;
 class QAction;
 class QFrame;
 class QLabel;
@@ -34,7 +35,11 @@ public:
     // Rescales the window and its direct children to a screen of the given size.
     void AjustarFormulario(const QSize& screen);
 
+    // The window shown while the exit uploads.
+    UploadProgressWindow& uploadProgress() { return *m_progress; }
+
 Q_SIGNALS:
+    // Closed after a termination signal, without the exit sequence (which ends the program itself).
     void closed();
 
 protected:
@@ -49,6 +54,7 @@ private:
 
     Core& m_core;
     std::unique_ptr<WidgetInteraction> m_ui;
+    std::unique_ptr<UploadProgressWindow> m_progress;
     QTabWidget* m_tabs = nullptr;
     QFrame* m_clientPanel = nullptr;
     QLabel* m_dateLabel = nullptr;

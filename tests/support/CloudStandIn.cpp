@@ -264,7 +264,13 @@ void CloudStandIn::handle(QTcpSocket* socket, const Request& request)
         reply = { applied.status, errorBody(applied.status, "fallo simulado") };
     else
         reply = answer(request);
+    QByteArray location;
+    if (!applied.status && request.method == "GET" && m_redirects.contains(request.path)) {
+        reply = { 302, {} };
+        location = "Location: " + m_redirects.value(request.path).toUtf8() + "\r\n";
+    }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.first) + ' ' + reason(reply.first) + "\r\n";
+    response += location;
     response += "Content-Type: application/json; charset=utf-8\r\n";
     response += "Content-Length: " + QByteArray::number(request.method == "HEAD" ? 0 : reply.second.size()) + "\r\n";
     response += "\r\n";
@@ -283,6 +289,8 @@ void CloudStandIn::handle(QTcpSocket* socket, const Request& request)
 
 QPair<int, QByteArray> CloudStandIn::answer(const Request& request)
 {
+    if (request.method == "GET" && m_files.contains(request.path))
+        return { 200, m_files.value(request.path) };
     if (request.method == "HEAD" || request.method == "GET")
         return { request.path == QLatin1String("/") ? 200 : 404, "{}" };
 

@@ -79,6 +79,11 @@ public:
     // Serve a certificate signed by a CA the client does not know.
     void setUntrusted(bool untrusted);
 
+    // A file served to GET at a decoded path (the update server's version file and installer).
+    void setFile(const QString& path, const QByteArray& body) { m_files.insert(path, body); }
+    // GET at path answers 302 with Location: location.
+    void setRedirect(const QString& path, const QString& location) { m_redirects.insert(path, location); }
+
     const QList<Request>& requests() const { return m_requests; }
     QList<Request> requests(const QByteArray& method) const;
     void clearRequests() { m_requests.clear(); }
@@ -100,6 +105,8 @@ private:
     QList<Failure> m_failures;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QJsonObject m_data;
+    QHash<QString, QByteArray> m_files;
+    QHash<QString, QString> m_redirects;
     QString m_apiKey;
     QString m_email;
     QString m_password;

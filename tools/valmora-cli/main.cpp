@@ -1,6 +1,8 @@
 // valmora-cli create-db FILE
 // valmora-cli run --db FILE [--today YYYY-MM-DD] [--user NAME] SCRIPT.json
 // valmora-cli upload --db FILE [--today YYYY-MM-DD] [--contracts]
+// valmora-cli backup --db FILE [--to FOLDER]
+// valmora-cli restore --db FILE BACKUP
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminationSignals.h"
@@ -8,11 +10,14 @@
 #include "base/Settings.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "sync/Backup.h"
 #include "sync/CloudClient.h"
 #include "sync/UploadJobs.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +33,9 @@ int usage()
         "Uso:\n"
         "  valmora-cli create-db ARCHIVO\n"
         "  valmora-cli run --db ARCHIVO [--today AAAA-MM-DD] [--user USUARIO] GUION.json\n"
-        "  valmora-cli upload --db ARCHIVO [--today AAAA-MM-DD] [--contracts]\n");
+        "  valmora-cli upload --db ARCHIVO [--today AAAA-MM-DD] [--contracts]\n"
+        "  valmora-cli backup --db ARCHIVO [--to CARPETA]\n"
+        "  valmora-cli restore --db ARCHIVO COPIA\n");
     return 2;
 }
 
@@ -135,6 +142,93 @@ int runUpload(Settings& settings, const QStringList& args)
     return failures == 0 ? 0 : 3;
 }
 
+// Refuses a database file that another program (or terminal) has open: an embedded engine holds it exclusively.
+void checkNotInUse(const Settings& settings, const QString& path)
+{
+    DatabaseSettings db = settings.database();
+    db.path = path;
+    Database probe(db, QStringLiteral("cli-in-use"));
+    probe.open();
+    probe.close();
+}
+
+// Copies the database into <folder>/CopiaDeSeguridad/Backup_….fdb with the exit's safe copy. Without --to the folder
+// is backup/folder of the settings or the first removable drive. Prints {"backup": path}.
+int runBackup(Settings& settings, const QStringList& args)
+{
+    QString dbPath, folder;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--db") && i + 1 < args.size())
+            dbPath = args.at(++i);
+        else if (arg == QLatin1String("--to") && i + 1 < args.size())
+            folder = args.at(++i);
+        else
+            return usage();
+    }
+    if (dbPath.isEmpty())
+        return usage();
+    if (!QFileInfo(dbPath).isFile())
+        return fail(QStringLiteral("La base de datos no se encontró."));
+    if (folder.isEmpty()) {
+        const QStringList roots = removableDrivesFromSettings(settings)->roots();
+        if (roots.isEmpty())
+            return fail(QStringLiteral("No hay ninguna memoria USB conectada. Conecte una o indique la carpeta con "
+                                       "--to."));
+        folder = roots.first();
+    }
+    checkNotInUse(settings, dbPath);
+    const QString target = QDir(folder).filePath(QStringLiteral("CopiaDeSeguridad"));
+    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
+        return fail(QStringLiteral("No se pudo crear la carpeta en la memoria USB."));
+    const QString file = QDir(target).filePath(backupFileName(QDateTime::currentDateTime()));
+    const DatabaseSettings db = settings.database();
+    try {
+        copyDatabaseFile(dbPath, file, db.user, db.password);
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("Error al realizar la copia de seguridad: ") + QString::fromUtf8(e.what()));
+    }
+    printLine({ { QStringLiteral("backup"), QDir::toNativeSeparators(file) } });
+    return 0;
+}
+
+// Puts a backup in the database's place. The backup must open as a database; the file it replaces is kept beside it
+// as <file>.anterior. Prints {"restored": file, "previous": kept file or null}.
+int runRestore(Settings& settings, const QStringList& args)
+{
+    QString dbPath, backup;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--db") && i + 1 < args.size())
+            dbPath = args.at(++i);
+        else if (backup.isEmpty() && !arg.startsWith(QLatin1String("--")))
+            backup = args.at(i);
+        else
+            return usage();
+    }
+    if (dbPath.isEmpty() || backup.isEmpty())
+        return usage();
+    if (!QFileInfo(backup).isFile())
+        return fail(QStringLiteral("No se encontró la copia %1.").arg(QDir::toNativeSeparators(backup)));
+    const DatabaseSettings db = settings.database();
+    QString previous;
+    try {
+        if (QFileInfo(dbPath).exists()) {
+            checkNotInUse(settings, dbPath);
+            previous = dbPath + QStringLiteral(".anterior");
+            copyDatabaseFile(dbPath, previous, db.user, db.password);
+        }
+        copyDatabaseFile(backup, dbPath, db.user, db.password);
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception& e) {
+        return fail(QStringLiteral("Error al restaurar la copia de seguridad: ") + QString::fromUtf8(e.what()));
+    }
+    printLine({ { QStringLiteral("restored"), QDir::toNativeSeparators(dbPath) },
+        { QStringLiteral("previous"), previous.isEmpty() ? QJsonValue() : QJsonValue(previous) } });
+    return 0;
+}
+
 int runCli(const QCoreApplication& app)
 {
     const QStringList args = app.arguments().mid(1);
@@ -152,6 +246,10 @@ int runCli(const QCoreApplication& app)
     }
     if (args.at(0) == QLatin1String("upload"))
         return runUpload(settings, args);
+    if (args.at(0) == QLatin1String("backup"))
+        return runBackup(settings, args);
+    if (args.at(0) == QLatin1String("restore"))
+        return runRestore(settings, args);
     if (args.at(0) != QLatin1String("run"))
         return usage();
 
