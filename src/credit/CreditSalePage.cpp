@@ -129,7 +129,7 @@ CreditSalePage::CreditSalePage(const PageContext& context, QObject* parent)
     , m_session(context.session)
     , m_settings(context.settings)
     , m_clock(context.clock)
-    , m_articulos(context.db, *this, kArticulos, kArticulosColumns)
+    , m_articulos(context.db, *this, kArticulos, kArticulosColumns, kFoto)
 {
     declareField(kFecha);
     declareField(kFactura);
@@ -157,7 +157,7 @@ CreditSalePage::CreditSalePage(const PageContext& context, QObject* parent)
 
     connect(this, &Page::selectionChanged, this, [this](const QString& name, int) {
         if (name == kArticulos)
-            showCurrentPhoto();
+            m_articulos.showCurrentPhoto();
     });
 }
 
@@ -170,38 +170,14 @@ void CreditSalePage::showWindow()
     refreshList();
 }
 
-void CreditSalePage::refreshList()
-{
-    if (m_articulos.isOpen()) {
-        m_articulos.refresh(m_clock.today());
-    } else {
-        InventoryQuery every;
-        every.order = InventoryQuery::Order::ByDetalle;
-        m_articulos.run(every, m_clock.today());
-    }
-    m_shownPhotoId = -1;
-    const RowSet rows = list(kArticulos);
-    if (selectedRow(kArticulos) < 0 && !rows.isEmpty())
-        selectRow(kArticulos, 0);
-    showCurrentPhoto();
-}
+void CreditSalePage::refreshList() { m_articulos.refresh(m_clock.today()); }
 
-void CreditSalePage::loadMore() { m_articulos.loadMore(m_clock.today()); }
+void CreditSalePage::loadMore() { m_articulos.rows().loadMore(m_clock.today()); }
 
 void CreditSalePage::inventoryWrittenBy(const QObject* writer)
 {
-    if (writer != this && m_articulos.isOpen())
+    if (writer != this && m_articulos.rows().isOpen())
         refreshList();
-}
-
-void CreditSalePage::showCurrentPhoto()
-{
-    const int row = selectedRow(kArticulos);
-    const int id = row < 0 ? -1 : list(kArticulos).value(row, QStringLiteral("ID")).toInt();
-    if (id == m_shownPhotoId)
-        return;
-    m_shownPhotoId = id;
-    setPicture(kFoto, articlePhoto(m_db, id));
 }
 
 void CreditSalePage::BuscarClienteCredito(Interaction& ui)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Page.h"
-#include "inventory/InventoryList.h"
+#include "inventory/ArticlePicker.h"
 
 #include <optional>
 
@@ -62,7 +62,7 @@ public:
 
     // The client search, opened in credit mode, closed with a client chosen.
     void takeClient(const QString& cedula);
-    bool canLoadMore() const { return m_articulos.canLoadMore(); }
+    bool canLoadMore() const { return m_articulos.rows().canLoadMore(); }
     void loadMore();
     // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it re-ran already).
     void inventoryWrittenBy(const QObject* writer);
@@ -79,7 +79,6 @@ Q_SIGNALS:
 
 private:
     void refreshList();
-    void showCurrentPhoto();
     void clearSale();
     QDate saleDate() const;
 
@@ -87,7 +86,6 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    InventoryList m_articulos;
+    ArticlePicker m_articulos;
     std::optional<int> m_articleId;
-    int m_shownPhotoId = -1;
 };

@@ -154,7 +154,7 @@ LayawayPage::LayawayPage(const PageContext& context, QObject* parent)
     , m_session(context.session)
     , m_settings(context.settings)
     , m_clock(context.clock)
-    , m_articulos(context.db, *this, kArticulos, kArticulosColumns)
+    , m_articulos(context.db, *this, kArticulos, kArticulosColumns, kFoto)
 {
     declareField(kIdCliente, kSinCliente);
     declareField(kFecha);
@@ -180,7 +180,7 @@ LayawayPage::LayawayPage(const PageContext& context, QObject* parent)
 
     connect(this, &Page::selectionChanged, this, [this](const QString& name, int row) {
         if (name == kArticulos)
-            showCurrentPhoto();
+            m_articulos.showCurrentPhoto();
         else if (name == kClientes)
             setField(kIdCliente, row < 0 ? kSinCliente : toText(list(kClientes).value(row, QStringLiteral("CEDULA"))));
     });
@@ -202,38 +202,14 @@ void LayawayPage::activate()
     setField(kPlanNumero, QString::number(nextId(m_db, KeyColumn::PlanSepareId)));
 }
 
-void LayawayPage::refreshList()
-{
-    if (m_articulos.isOpen()) {
-        m_articulos.refresh(m_clock.today());
-    } else {
-        InventoryQuery every;
-        every.order = InventoryQuery::Order::ByDetalle;
-        m_articulos.run(every, m_clock.today());
-    }
-    m_shownPhotoId = -1;
-    const RowSet rows = list(kArticulos);
-    if (selectedRow(kArticulos) < 0 && !rows.isEmpty())
-        selectRow(kArticulos, 0);
-    showCurrentPhoto();
-}
+void LayawayPage::refreshList() { m_articulos.refresh(m_clock.today()); }
 
-void LayawayPage::loadMore() { m_articulos.loadMore(m_clock.today()); }
+void LayawayPage::loadMore() { m_articulos.rows().loadMore(m_clock.today()); }
 
 void LayawayPage::inventoryWrittenBy(const QObject* writer)
 {
-    if (writer != this && m_articulos.isOpen())
+    if (writer != this && m_articulos.rows().isOpen())
         refreshList();
-}
-
-void LayawayPage::showCurrentPhoto()
-{
-    const int row = selectedRow(kArticulos);
-    const int id = row < 0 ? -1 : list(kArticulos).value(row, QStringLiteral("ID")).toInt();
-    if (id == m_shownPhotoId)
-        return;
-    m_shownPhotoId = id;
-    setPicture(kFoto, articlePhoto(m_db, id));
 }
 
 void LayawayPage::BuscarArticulo()
@@ -246,10 +222,8 @@ void LayawayPage::BuscarArticulo()
         query.where = kByDetalle;
         query.binds.insert(QStringLiteral("p"), text);
     }
-    m_articulos.run(query, m_clock.today());
-    m_shownPhotoId = -1;
-    selectRow(kArticulos, list(kArticulos).isEmpty() ? -1 : 0);
-    showCurrentPhoto();
+    m_articulos.rows().run(query, m_clock.today());
+    m_articulos.listReplaced();
 }
 
 void LayawayPage::selectArticle(Interaction& ui)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Page.h"
-#include "inventory/InventoryList.h"
+#include "inventory/ArticlePicker.h"
 
 class Clock;
 class Database;
@@ -64,7 +64,7 @@ public:
     void GuardarPlanSepare(Interaction& ui);
     void ImprimirReciboPlan(Interaction& ui);
 
-    bool canLoadMore() const { return m_articulos.canLoadMore(); }
+    bool canLoadMore() const { return m_articulos.rows().canLoadMore(); }
     void loadMore();
     // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it re-ran already).
     void inventoryWrittenBy(const QObject* writer);
@@ -77,7 +77,6 @@ Q_SIGNALS:
 
 private:
     void refreshList();
-    void showCurrentPhoto();
     void clearClient();
     void clearArticle();
 
@@ -85,6 +84,5 @@ private:
     Session& m_session;
     const Settings& m_settings;
     const Clock& m_clock;
-    InventoryList m_articulos;
-    int m_shownPhotoId = -1;
+    ArticlePicker m_articulos;
 };
