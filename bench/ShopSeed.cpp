@@ -364,14 +364,25 @@ void seedShop(Database& db, int years)
     seedCashTables(db, years);
 }
 
+namespace {
+
+std::map<int, std::unique_ptr<BenchDatabase>>& files()
+{
+    static std::map<int, std::unique_ptr<BenchDatabase>> opened;
+    return opened;
+}
+
+} // namespace
+
 BenchDatabase& shop(int years)
 {
-    static std::map<int, std::unique_ptr<BenchDatabase>> files;
-    std::unique_ptr<BenchDatabase>& file = files[years];
+    std::unique_ptr<BenchDatabase>& file = files()[years];
     if (!file)
         file = std::make_unique<BenchDatabase>(
             QStringLiteral("shop-%1y-v2").arg(years), [years](Database& db) { seedShop(db, years); });
     return *file;
 }
+
+void closeAll() { files().clear(); }
 
 } // namespace ShopSeed

@@ -17,6 +17,8 @@ inline const QDate kToday { 2026, 12, 13 };
 void seedShop(Database& db, int years);
 // The seeded file for `years`, built on first use and kept between runs.
 BenchDatabase& shop(int years);
+// Closes the seeded files while the application object still exists (call before main returns).
+void closeAll();
 
 QString nameOf(int client);
 QString firstNameOf(int n);
