@@ -3,6 +3,10 @@
 // BM_CashBoxPass is the pass as the program runs it (CashBoxPage::readFigures: the opening row, then each sum
 // bound to the opening date); BM_CashBoxRawSql the same sums as one plain statement over the same indexes, fetched
 // bare through the driver. The pass must stay within 1.5 times the plain statement and not grow with history.
+//
+// Debug build, 2 cores under a load average of about 8, medians of 5 repetitions, wall / CPU ms, one year and five:
+//   BM_CashBoxPass 14.7 / 4.24 and 15.7 / 4.42; BM_CashBoxRawSql 10.6 / 3.20 and 11.1 / 3.26 (five years: 1.41x wall,
+//   1.36x CPU). A pass that ran each sum as its own statement took 98.5 / 14.5: one statement per pass is the fix.
 #include "ShopSeed.h"
 
 #include "cash/CashBoxPage.h"

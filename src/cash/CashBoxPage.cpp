@@ -17,10 +17,11 @@
 
 namespace {
 
-const QString kOpenings
-    = QStringLiteral("SELECT ID, FECHA, MONTO FROM MCAJA WHERE TIPOMOVIMIENTO = 'apertura' ORDER BY ID");
-const QString kClosingOfDate
-    = QStringLiteral("SELECT COUNT(*) FROM MCAJA WHERE TIPOMOVIMIENTO = 'cierre' AND FECHA = :fecha");
+// The opening rows that no closing of their date followed; the first by ID is the open box.
+const QString kOpenFrom
+    = QStringLiteral(" FROM MCAJA x WHERE x.TIPOMOVIMIENTO = 'apertura' AND NOT EXISTS (SELECT 1 FROM MCAJA c WHERE "
+                     "c.TIPOMOVIMIENTO = 'cierre' AND c.FECHA = x.FECHA) ORDER BY x.ID ROWS 1");
+const QString kOpening = QStringLiteral("SELECT x.ID, x.FECHA, x.MONTO") + kOpenFrom;
 const QString kAnyRow = QStringLiteral("SELECT FIRST 1 ID FROM MCAJA ORDER BY ID");
 const QString kInsertRow = QStringLiteral("INSERT INTO MCAJA (ID, FECHA, TIPOMOVIMIENTO, MONTO, USUARIO, COMENTARIO) "
                                           "VALUES (:id, :fecha, :tipo, :monto, :usuario, :comentario)");
@@ -50,7 +51,7 @@ const QString kDeleteSoldOut = QStringLiteral("DELETE FROM COMDIRECTA WHERE SEPA
 
 using Side = CashBoxPage::Side;
 
-// Each summed row: its caption and the sum over the rows dated on or after the opening (:desde). The contracts'
+// Each summed row: its caption and the sum over the rows dated on or after the opening (x.FECHA). The contracts'
 // and purchases' payouts come from EGRESOCAJA, which later sales, moves and undos leave as they were paid.
 struct SumRow
 {
@@ -61,34 +62,34 @@ struct SumRow
 
 const SumRow kSums[] = {
     { "CAJA GENERAL DE EFECTIVO:", Side::Income,
-        "SELECT SUM(a.VALORCAJA) FROM MOVCAJAMAYOR a WHERE a.CD = 1 AND a.FECHA >= :desde" },
-    { "Ingreso x  Pago de Prorroga:", Side::Income, "SELECT SUM(a.ABONO) FROM ABONOS a WHERE a.FECHAD >= :desde" },
+        "SELECT SUM(a.VALORCAJA) FROM MOVCAJAMAYOR a WHERE a.CD = 1 AND a.FECHA >= x.FECHA" },
+    { "Ingreso x  Pago de Prorroga:", Side::Income, "SELECT SUM(a.ABONO) FROM ABONOS a WHERE a.FECHAD >= x.FECHA" },
     { "Ingreso x pago parcial  o total al precio de compra (RV).", Side::Income,
-        "SELECT SUM(a.CAPITAL) FROM ABONOS a WHERE a.FECHAD >= :desde" },
+        "SELECT SUM(a.CAPITAL) FROM ABONOS a WHERE a.FECHAD >= x.FECHA" },
     { "Ingreso    x Venta Directa (GNC).", Side::Income,
-        "SELECT SUM(a.CAPITAL) FROM VENTASDIRECTAS a WHERE a.FECHA >= :desde" },
+        "SELECT SUM(a.CAPITAL) FROM VENTASDIRECTAS a WHERE a.FECHA >= x.FECHA" },
     // The sale row keeps the unit cost: the units sold times it is what came back.
     { "Ingreso    x Venta Directa (C.P).", Side::Income,
-        "SELECT SUM(CAST(a.CAP AS BIGINT) * COALESCE(a.CANTIDAD, 1)) FROM VENTASDIRECTAS a WHERE a.FECHA >= :desde" },
+        "SELECT SUM(CAST(a.CAP AS BIGINT) * COALESCE(a.CANTIDAD, 1)) FROM VENTASDIRECTAS a WHERE a.FECHA >= x.FECHA" },
     { "Ingreso Plan separe ( G).", Side::Income,
-        "SELECT SUM(a.GANACIA) FROM PLANSEPARE a WHERE a.FECHAPAGO >= :desde" },
+        "SELECT SUM(a.GANACIA) FROM PLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA" },
     { "Ingreso Plan separe (C ).", Side::Income,
-        "SELECT SUM(a.MONTO) FROM PAGOSPLANSEPARE a WHERE a.FECHAPAGO >= :desde" },
+        "SELECT SUM(a.MONTO) FROM PAGOSPLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA" },
     { "Ingreso Por Ventas a Credito ( C).", Side::Income,
-        "SELECT SUM(a.GANANCIA) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO >= :desde" },
+        "SELECT SUM(a.GANANCIA) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO >= x.FECHA" },
     { "Ingreso Por Ventas a Credito (G).", Side::Income,
         "SELECT SUM(CAST(a.MONTO_PAGADO AS BIGINT) - COALESCE(a.GANANCIA, 0)) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO "
-        ">= :desde" },
-    { "Ingreso  Libre:", Side::Income, "SELECT SUM(a.TOTAL) FROM ILIBRE a WHERE a.FECHA >= :desde" },
-    { "CAJA GENERAL DE EFECTIVO", Side::Expense, "SELECT SUM(a.RET) FROM CAJA a WHERE a.FECHA >= :desde" },
-    { "Adicion al Capital (P.C):", Side::Expense, "SELECT SUM(a.VALOR) FROM ADICION a WHERE a.FECHA >= :desde" },
+        ">= x.FECHA" },
+    { "Ingreso  Libre:", Side::Income, "SELECT SUM(a.TOTAL) FROM ILIBRE a WHERE a.FECHA >= x.FECHA" },
+    { "CAJA GENERAL DE EFECTIVO", Side::Expense, "SELECT SUM(a.RET) FROM CAJA a WHERE a.FECHA >= x.FECHA" },
+    { "Adicion al Capital (P.C):", Side::Expense, "SELECT SUM(a.VALOR) FROM ADICION a WHERE a.FECHA >= x.FECHA" },
     { "E. Compra con RV:", Side::Expense,
-        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= :desde AND a.ORIGEN = 'RETROVENTA'" },
+        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = 'RETROVENTA'" },
     { "E. Compras Directas:", Side::Expense,
-        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= :desde AND a.ORIGEN IN ('COMPRA', 'REPOSICION')" },
+        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN IN ('COMPRA', 'REPOSICION')" },
     { "E.Adicion al precio de compra(Inventario de Articulos en Ventas)", Side::Expense,
-        "SELECT SUM(a.ADICION) FROM COMDIRECTA a WHERE a.FECHAA >= :desde" },
-    { "Gastos", Side::Expense, "SELECT SUM(a.VALOR) FROM GASTO a WHERE a.FECHAI >= :desde" },
+        "SELECT SUM(a.ADICION) FROM COMDIRECTA a WHERE a.FECHAA >= x.FECHA" },
+    { "Gastos", Side::Expense, "SELECT SUM(a.VALOR) FROM GASTO a WHERE a.FECHAI >= x.FECHA" },
 };
 
 const QString kApertura = QStringLiteral("Apertura de Caja Monto:");
@@ -132,18 +133,21 @@ struct Opening
 
 std::optional<Opening> openOpening(Database& db)
 {
-    Query openings(db, kOpenings);
-    openings.exec();
-    QList<Opening> rows;
-    while (openings.next())
-        rows << Opening { openings.value(0).toInt(), openings.value(1).toDate(), wholePesos(openings.value(2)) };
-    for (const Opening& row : rows) {
-        Query closed(db, kClosingOfDate);
-        closed.bind(QStringLiteral("fecha"), row.fecha).exec();
-        if (!closed.next() || closed.value(0).toInt() == 0)
-            return row;
-    }
-    return std::nullopt;
+    Query opening(db, kOpening);
+    opening.exec();
+    if (!opening.next())
+        return std::nullopt;
+    return Opening { opening.value(0).toInt(), opening.value(1).toDate(), wholePesos(opening.value(2)) };
+}
+
+// One statement for the whole pass: the open box's row and every sum beside it, so that a pass costs one round
+// trip whatever the history holds. Built from the table above only.
+QString passStatement()
+{
+    QString text = QStringLiteral("SELECT x.ID, x.FECHA, x.MONTO");
+    for (const SumRow& row : kSums)
+        text += QStringLiteral(", (") + QString::fromUtf8(row.sql) + QLatin1Char(')');
+    return text + QStringLiteral(" FROM MCAJA x WHERE x.ID = :id");
 }
 
 // The single MCAJA row, rewritten (inserted when the table is empty).
@@ -240,17 +244,20 @@ CashBoxPage::Figures CashBoxPage::readFigures(Database& db)
     const std::optional<Opening> opening = openOpening(db);
     if (!opening)
         return figures;
+    Query pass(db, passStatement());
+    pass.bind(QStringLiteral("id"), opening->id).exec();
+    if (!pass.next())
+        return figures;
     figures.open = true;
-    figures.opened = opening->fecha;
+    figures.opened = pass.value(1).toDate();
+    const qint32 monto = wholePesos(pass.value(2));
     QHash<QString, qint32> sums;
-    sums.insert(kApertura, opening->monto);
-    qint32 income = opening->monto;
+    sums.insert(kApertura, monto);
+    qint32 income = monto;
     qint32 expense = 0;
+    int column = 3;
     for (const SumRow& row : kSums) {
-        Query query(db, QString::fromUtf8(row.sql));
-        // MOVCAJAMAYOR and CAJA keep timestamps: the opening day from its first moment.
-        query.bind(QStringLiteral("desde"), QDateTime(opening->fecha, QTime(0, 0))).exec();
-        const qint32 value = query.next() ? fit(query.value(0)) : 0;
+        const qint32 value = fit(pass.value(column++));
         sums.insert(QString::fromUtf8(row.caption), value);
         if (row.side == Side::Income)
             income = checkedAdd(income, value);
