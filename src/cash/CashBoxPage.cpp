@@ -227,6 +227,12 @@ CashBoxPage::CashBoxPage(const PageContext& context, QObject* parent)
     addOperation(kAbrir, [this](Interaction& ui) { AbrirCaja(ui); });
     addOperation(kComparar, [this](Interaction& ui) { CompararCaja(ui); });
     addOperation(kCierre, [this](Interaction& ui) { CerrarCaja(ui); });
+    // One pass of the timer, at once (a script step).
+    addOperation(kRecalcular, [this](Interaction& ui) {
+        m_lastFailure.clear();
+        if (!RecalcularCaja())
+            ui.error(m_lastFailure);
+    });
     addOperation(kActualizar, [this](Interaction& ui) {
         m_counted.reset();
         m_lastFailure.clear();

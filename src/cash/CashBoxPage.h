@@ -37,6 +37,7 @@ public:
     static inline const QString kComparar = QStringLiteral("Comparar");
     static inline const QString kCierre = QStringLiteral("Cierre");
     static inline const QString kActualizar = QStringLiteral("Actualizar");
+    static inline const QString kRecalcular = QStringLiteral("Recalcular");
 
     // The rows of the window, top to bottom, with the two totals in their places.
     enum class Side { Income, Expense, IncomeTotal, ExpenseTotal };
