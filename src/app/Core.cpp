@@ -1,11 +1,15 @@
 #include "app/Core.h"
 
 #include "access/LoginPage.h"
+#include "access/UserPages.h"
+#include "app/CashBoxTimer.h"
 #include "app/ExitSequence.h"
 #include "base/Interaction.h"
 #include "base/Settings.h"
+#include "cash/CashBoxPage.h"
 #include "cash/ExpensesPage.h"
 #include "cash/FreeIncomePage.h"
+#include "cash/GeneralCashPage.h"
 #include "contracts/AdditionsPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ClientSearchPage.h"
@@ -72,14 +76,19 @@ Core::Core(Settings& settings, Clock& clock)
     , m_creditSale(std::make_unique<CreditSalePage>(m_context))
     , m_creditList(std::make_unique<CreditListPage>(m_context))
     , m_cashReceipt(std::make_unique<CashReceiptPage>(m_context))
+    , m_cashBox(std::make_unique<CashBoxPage>(m_context))
+    , m_generalCash(std::make_unique<GeneralCashPage>(m_context))
+    , m_userRegistration(std::make_unique<UserRegistrationPage>(m_context))
+    , m_userBrowser(std::make_unique<UserBrowserPage>(m_context))
+    , m_cashBoxTimer(std::make_unique<CashBoxTimer>(*m_cashBox))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
             << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_categoryMaintenance.get()
-            << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get()
-            << m_cashReceipt.get();
+            << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get() << m_cashReceipt.get()
+            << m_cashBox.get() << m_generalCash.get() << m_userRegistration.get() << m_userBrowser.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();
@@ -93,6 +102,7 @@ Core::Core(Settings& settings, Clock& clock)
     wireCatalogue();
     wireCredit();
     wireInventoryLists();
+    wireCash();
     m_session.refreshToday(m_clock, m_settings.shortDateFormat());
     m_session.attachUploadFlags(&m_settings);
 }
@@ -324,6 +334,36 @@ void Core::openDatabase()
     }
     // One attachment for the whole start: the check's statements are done, no cursor is left open.
     m_db.markFresh();
+    // The daily box recomputes from start-up on, shown or not.
+    m_cashBoxTimer->start();
+}
+
+// The daily box follows every write it sums at once, besides its 15-second pass; the general cash's transfers
+// into it too.
+void Core::wireCash()
+{
+    CashBoxPage* box = m_cashBox.get();
+    auto pass = [box]() { box->RecalcularCaja(); };
+    QObject::connect(m_expenses.get(), &ExpensesPage::expensesWritten, box, pass);
+    QObject::connect(m_freeIncome.get(), &FreeIncomePage::incomeWritten, box, pass);
+    QObject::connect(m_sales.get(), &SalesPage::inventoryWritten, box, pass);
+    QObject::connect(m_purchases.get(), &PurchasesPage::inventoryWritten, box, pass);
+    QObject::connect(m_layaway.get(), &LayawayPage::planSaved, box, pass);
+    QObject::connect(m_layaway.get(), &LayawayPage::inventoryWritten, box, pass);
+    QObject::connect(m_layawayPayments.get(), &LayawayPaymentsPage::paymentRecorded, box, pass);
+    QObject::connect(m_creditSale.get(), &CreditSalePage::saleSaved, box, pass);
+    QObject::connect(m_cashReceipt.get(), &CashReceiptPage::receiptSaved, box, pass);
+    QObject::connect(m_payments.get(), &PaymentsPage::contractsChanged, box, pass);
+    QObject::connect(m_additions.get(), &AdditionsPage::contractsChanged, box, pass);
+    for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
+        QObject::connect(page, &IntakeSubPage::saved, box, pass);
+    QObject::connect(m_generalCash.get(), &GeneralCashPage::dailyBoxMoved, box, pass);
+    CashBoxTimer* timer = m_cashBoxTimer.get();
+    QObject::connect(box, &CashBoxPage::boxChanged, timer, [timer]() { timer->start(); });
+    QObject::connect(m_userRegistration.get(), &UserRegistrationPage::usersChanged, m_userBrowser.get(), [this]() {
+        if (m_policy.allows(Privilege::VerEmpleados))
+            m_userBrowser->activate();
+    });
 }
 
 Page* Core::page(const QString& window, const QString& caption) const

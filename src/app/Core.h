@@ -38,6 +38,11 @@ class FreeIncomePage;
 class CreditSalePage;
 class CreditListPage;
 class CashReceiptPage;
+class CashBoxPage;
+class CashBoxTimer;
+class GeneralCashPage;
+class UserRegistrationPage;
+class UserBrowserPage;
 
 // Everything the program holds that is not a widget, wired once at start-up:
 // settings → database → session → pages. The windows and the command-line tool both build one.
@@ -89,6 +94,11 @@ public:
     CreditSalePage& creditSale() { return *m_creditSale; }
     CreditListPage& creditList() { return *m_creditList; }
     CashReceiptPage& cashReceipt() { return *m_cashReceipt; }
+    CashBoxPage& cashBox() { return *m_cashBox; }
+    GeneralCashPage& generalCash() { return *m_generalCash; }
+    UserRegistrationPage& userRegistration() { return *m_userRegistration; }
+    UserBrowserPage& userBrowser() { return *m_userBrowser; }
+    CashBoxTimer& cashBoxTimer() { return *m_cashBoxTimer; }
 
     // Every page model, for the command-line tool: found by window name and page caption.
     QList<Page*> pages() const { return m_pages; }
@@ -106,6 +116,7 @@ private:
     void wireCatalogue();
     void wireCredit();
     void wireInventoryLists();
+    void wireCash();
 
     Settings& m_settings;
     Clock& m_clock;
@@ -142,5 +153,10 @@ private:
     std::unique_ptr<CreditSalePage> m_creditSale;
     std::unique_ptr<CreditListPage> m_creditList;
     std::unique_ptr<CashReceiptPage> m_cashReceipt;
+    std::unique_ptr<CashBoxPage> m_cashBox;
+    std::unique_ptr<GeneralCashPage> m_generalCash;
+    std::unique_ptr<UserRegistrationPage> m_userRegistration;
+    std::unique_ptr<UserBrowserPage> m_userBrowser;
+    std::unique_ptr<CashBoxTimer> m_cashBoxTimer;
     QList<Page*> m_pages;
 };

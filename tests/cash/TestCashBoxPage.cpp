@@ -1,0 +1,454 @@
+#include "app/CashBoxTimer.h"
+#include "app/Core.h"
+#include "app/MenuModel.h"
+#include "app/ScriptedInteraction.h"
+#include "base/Session.h"
+#include "cash/CashBoxPage.h"
+#include "cash/CashPayouts.h"
+#include "contracts/ClientPanel.h"
+#include "db/Query.h"
+#include "inventory/PurchasesPage.h"
+#include "inventory/SalesPage.h"
+#include "support/Seed.h"
+#include "support/TestDatabase.h"
+
+#include <QSignalSpy>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDate kToday(2026, 12, 13);
+
+struct Fixture
+{
+    Fixture()
+        : test(kToday)
+        , core(test.settings(), test.clock())
+    {
+        core.openDatabase();
+        execSql(db(), QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRES) VALUES (4, 'JOYERIA SOL')"));
+        execSql(db(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
+        execSql(db(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (1, 'ORO 24K')"));
+        signIn(QStringLiteral("ANA PEREZ"));
+        core.menu().activate();
+        core.menu().firstDisplay(ui);
+        ui.clear();
+    }
+
+    Database& db() { return core.database(); }
+    CashBoxPage& box() { return core.cashBox(); }
+
+    void signIn(const QString& employee)
+    {
+        Session& session = core.session();
+        session.role = QStringLiteral("admin");
+        session.userLabel = QStringLiteral("Usuario. ") + employee;
+        session.signedIn = true;
+    }
+
+    bool open(const QString& amount)
+    {
+        box().setField(CashBoxPage::kValorInicial, amount);
+        ui.clear();
+        return box().run(CashBoxPage::kAbrir, ui);
+    }
+
+    bool compare(const QString& counted, const QString& observation = QStringLiteral("CONTEO TARDE"))
+    {
+        box().setField(CashBoxPage::kTotalFisico, counted);
+        box().setField(CashBoxPage::kObservacion, observation);
+        ui.clear();
+        return box().run(CashBoxPage::kComparar, ui);
+    }
+
+    bool close(const QString& observation = QString())
+    {
+        box().setField(CashBoxPage::kObservacion, observation);
+        ui.clear();
+        ui.queueAnswer(true);
+        return box().run(CashBoxPage::kCierre, ui);
+    }
+
+    qint32 expected()
+    {
+        box().RecalcularCaja();
+        return box().expectedCash();
+    }
+
+    void pick(Page& page, const QString& list, const QString& column, const QString& value)
+    {
+        const RowSet rows = page.list(list);
+        for (int row = 0; row < rows.size(); ++row)
+            if (toText(rows.value(row, column)) == value)
+                return page.selectRow(list, row);
+        QFAIL(qPrintable(value));
+    }
+
+    // A purchase through the purchases page: `quantity` rings at `unitCost`, sold at `sale`; a restock of article
+    // `restockId` when given.
+    int buy(const QString& quantity, const QString& unitCost, const QString& sale, int restockId = 0)
+    {
+        PurchasesPage& page = core.purchases();
+        pick(page, PurchasesPage::kProveedores, QStringLiteral("NOMBRES"), QStringLiteral("JOYERIA SOL"));
+        pick(page, PurchasesPage::kTipos, QStringLiteral("DES"), QStringLiteral("ORO"));
+        page.run(PurchasesPage::kElegirTipo, ui);
+        pick(page, PurchasesPage::kCategorias, QStringLiteral("CATEGORIA"), QStringLiteral("ANILLOS"));
+        page.run(PurchasesPage::kElegirCategoria, ui);
+        pick(page, PurchasesPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), QStringLiteral("ORO 24K"));
+        page.setField(PurchasesPage::kDescripcion, QStringLiteral("Anillo liso"));
+        page.setField(PurchasesPage::kCantidad, quantity);
+        page.setField(PurchasesPage::kValorUnitario, unitCost);
+        page.setField(PurchasesPage::kValorCompra, QStringLiteral("999"));
+        page.setField(PurchasesPage::kValorVenta, sale);
+        page.setField(PurchasesPage::kCodigoBarra, QStringLiteral("7701"));
+        if (restockId != 0)
+            page.setField(PurchasesPage::kIdCompra, QString::number(restockId));
+        ui.clear();
+        if (!page.run(PurchasesPage::kGuardar, ui))
+            return 0;
+        return toInt32(column(QStringLiteral("SELECT MAX(ID) FROM COMDIRECTA")));
+    }
+
+    bool sell(int id, const QString& quantity)
+    {
+        core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("0012345678"));
+        SalesPage& page = core.sales();
+        core.menu().activate();
+        pick(page, SalesPage::kArticulos, QStringLiteral("ID"), QString::number(id));
+        page.run(SalesPage::kSeleccionar, ui);
+        page.setField(SalesPage::kCantidad, quantity);
+        ui.clear();
+        ui.queueAnswer(true);
+        return page.run(SalesPage::kVender, ui);
+    }
+
+    void expense(qint32 valor, const QDate& fecha = kToday)
+    {
+        Query(db(),
+            QStringLiteral("INSERT INTO GASTO (ID, IDREG, CONCEPTO, VALOR, FECHA, FECHAI) VALUES ((SELECT "
+                           "COALESCE(MAX(ID), 0) + 1 FROM GASTO), 1, 'ARRIENDO', :valor, :fecha, :fecha)"))
+            .bind(QStringLiteral("valor"), valor)
+            .bind(QStringLiteral("fecha"), fecha)
+            .exec();
+    }
+
+    QVariant column(const QString& sql)
+    {
+        Query query(db(), sql);
+        query.exec();
+        return query.next() ? query.value(0) : QVariant();
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        Query query(db(), sql);
+        query.exec();
+        QStringList result;
+        while (query.next()) {
+            QStringList cells;
+            for (int i = 0; i < query.raw().record().count(); ++i)
+                cells << toText(query.value(i));
+            result << cells.join(QLatin1Char('|'));
+        }
+        return result;
+    }
+
+    TestDatabase test;
+    Core core;
+    ScriptedInteraction ui;
+};
+
+} // namespace
+
+class TestCashBoxPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opening_refuses_data();
+    void opening_refuses();
+    void first_opening_writes_row_one();
+    void opening_twice_is_refused();
+    void expected_cash_after_purchase_and_expense();
+    void purchase_counts_every_unit_paid_even_after_a_sale();
+    void restock_counts_what_it_paid();
+    void contract_moved_the_same_day_still_counts_its_payout();
+    void rows_come_in_their_order();
+    void comparison_data();
+    void comparison();
+    void comparison_on_closed_box_is_refused();
+    void box_holding_exactly_zero_can_be_closed();
+    void closing_writes_history_snapshot_and_removes_sold_out();
+    void closing_rolled_back_on_overflow();
+    void two_users_close_on_one_day();
+    void failing_pass_is_told_once();
+    void timer_runs_from_start_up();
+};
+
+void TestCashBoxPage::opening_refuses_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty") << QString() << QStringLiteral("Digite el valor de la caja inicia");
+    QTest::newRow("zero") << QStringLiteral("0") << QStringLiteral("Digite el valor de la caja inicia");
+}
+
+void TestCashBoxPage::opening_refuses()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    Fixture f;
+    QVERIFY(f.open(amount));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM MCAJA")).toInt(), 0);
+    QVERIFY(!CashBoxPage::HayCajaAbierta(f.db()));
+}
+
+void TestCashBoxPage::first_opening_writes_row_one()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100000") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, TIPOMOVIMIENTO, USUARIO, COMENTARIO FROM MCAJA")),
+        QStringList { QStringLiteral("1|2026-12-13|apertura|Usuario. ANA PEREZ|Apertura de caja") });
+    QVERIFY(f.box().isOpen());
+    QCOMPARE(f.box().expectedCash(), 100000);
+    QCOMPARE(f.core.session().expectedCash, QStringLiteral("100000"));
+}
+
+void TestCashBoxPage::opening_twice_is_refused()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QVERIFY(f.open(QStringLiteral("5.000")));
+    QCOMPARE(f.ui.messages(),
+        QStringList { QStringLiteral("Ya hay una caja abierta. Debes cerrarla antes de abrir una nueva.") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, CAST(MONTO AS INTEGER) FROM MCAJA")),
+        QStringList { QStringLiteral("1|100000") });
+}
+
+void TestCashBoxPage::expected_cash_after_purchase_and_expense()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QVERIFY(f.buy(QStringLiteral("1"), QStringLiteral("30.000"), QStringLiteral("45.000")) > 0);
+    f.expense(20000);
+    QCOMPARE(f.expected(), 50000);
+    QCOMPARE(f.box().figures().value(QStringLiteral("E. Compras Directas:")), 30000);
+    QCOMPARE(f.box().figures().value(QStringLiteral("Gastos")), 20000);
+    QCOMPARE(f.box().field(CashBoxPage::kTotalCaja), QStringLiteral("50.000,00"));
+}
+
+// The article's row loses the sold unit; the drawer paid all three.
+void TestCashBoxPage::purchase_counts_every_unit_paid_even_after_a_sale()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    const int id = f.buy(QStringLiteral("3"), QStringLiteral("10.000"), QStringLiteral("15.000"));
+    QVERIFY(id > 0);
+    QVERIFY(f.sell(id, QStringLiteral("1")));
+    QCOMPARE(f.column(QStringLiteral("SELECT CANTIDAD FROM COMDIRECTA")).toInt(), 2);
+    const CashBoxPage::Figures figures = CashBoxPage::readFigures(f.db());
+    QCOMPARE(figures.value(QStringLiteral("E. Compras Directas:")), 30000);
+    QCOMPARE(figures.value(QStringLiteral("Ingreso    x Venta Directa (C.P).")), 10000);
+    QCOMPARE(figures.value(QStringLiteral("Ingreso    x Venta Directa (GNC).")), 5000);
+    QCOMPARE(figures.expected, 85000);
+}
+
+void TestCashBoxPage::restock_counts_what_it_paid()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    const int id = f.buy(QStringLiteral("1"), QStringLiteral("10.000"), QStringLiteral("15.000"));
+    QVERIFY(f.buy(QStringLiteral("2"), QStringLiteral("12.000"), QStringLiteral("18.000"), id) > 0);
+    QCOMPARE(f.ui.errors(), QStringList {});
+    QCOMPARE(f.column(QStringLiteral("SELECT CANTIDAD FROM COMDIRECTA")).toInt(), 3);
+    QCOMPARE(CashBoxPage::readFigures(f.db()).value(QStringLiteral("E. Compras Directas:")), 34000);
+}
+
+void TestCashBoxPage::contract_moved_the_same_day_still_counts_its_payout()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("1.000.000")));
+    seedContract(f.db(), { 7, QStringLiteral("0012345678"), QStringLiteral("LUZ DIAZ"), kToday, QStringLiteral("n") });
+    CashPayouts::record(f.db(), kToday, CashPayouts::Origin::Contract, 7, 500000);
+    // Moved to the portfolio the same day: the row leaves RETROVENTA.
+    execSql(f.db(), QStringLiteral("DELETE FROM RETROVENTA WHERE REGISTRO = 7"));
+    QCOMPARE(CashBoxPage::readFigures(f.db()).value(QStringLiteral("E. Compra con RV:")), 500000);
+    QCOMPARE(f.expected(), 500000);
+}
+
+void TestCashBoxPage::rows_come_in_their_order()
+{
+    QStringList captions;
+    for (const CashBoxPage::Row& row : CashBoxPage::rows())
+        captions << row.caption;
+    QCOMPARE(captions,
+        (QStringList { QStringLiteral("Apertura de Caja Monto:"), QStringLiteral("CAJA GENERAL DE EFECTIVO:"),
+            QStringLiteral("Movimientos de Ingresos"), QStringLiteral("Ingreso x  Pago de Prorroga:"),
+            QStringLiteral("Ingreso x pago parcial  o total al precio de compra (RV)."),
+            QStringLiteral("Ingreso    x Venta Directa (GNC)."), QStringLiteral("Ingreso    x Venta Directa (C.P)."),
+            QStringLiteral("Ingreso Plan separe ( G)."), QStringLiteral("Ingreso Plan separe (C )."),
+            QStringLiteral("Ingreso Por Ventas a Credito ( C)."), QStringLiteral("Ingreso Por Ventas a Credito (G)."),
+            QStringLiteral("Ingreso  Libre:"), QStringLiteral("Movimientos de Egresos"),
+            QStringLiteral("CAJA GENERAL DE EFECTIVO"), QStringLiteral("Adicion al Capital (P.C):"),
+            QStringLiteral("E. Compra con RV:"), QStringLiteral("E. Compras Directas:"),
+            QStringLiteral("E.Adicion al precio de compra(Inventario de Articulos en Ventas)"),
+            QStringLiteral("Gastos") }));
+}
+
+void TestCashBoxPage::comparison_data()
+{
+    QTest::addColumn<QString>("counted");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("closing");
+    QTest::newRow("more") << QStringLiteral("60.000") << QStringLiteral("Descuadre a favor: 10000") << 60000;
+    QTest::newRow("less") << QStringLiteral("45.000") << QStringLiteral("Descuadre en contra: 5000") << 45000;
+    QTest::newRow("equal") << QStringLiteral("50.000") << QStringLiteral("La caja menor esta correcta") << 50000;
+}
+
+// A comparison holds the counted amount; the closing records it.
+void TestCashBoxPage::comparison()
+{
+    QFETCH(QString, counted);
+    QFETCH(QString, message);
+    QFETCH(int, closing);
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("70.000")));
+    f.expense(20000);
+    QCOMPARE(f.expected(), 50000);
+    QVERIFY(f.compare(counted));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.box().expectedCash(), closing);
+    QVERIFY(f.box().RecalcularCaja()); // the pass leaves a counted amount alone
+    QCOMPARE(f.box().expectedCash(), closing);
+    QVERIFY(f.close());
+    QCOMPARE(f.column(QStringLiteral("SELECT CIERRECAJA FROM HYCAJA")).toInt(), closing);
+    QCOMPARE(f.column(QStringLiteral("SELECT CAJA FROM SAID")).toInt(), closing);
+}
+
+void TestCashBoxPage::comparison_on_closed_box_is_refused()
+{
+    Fixture f;
+    QVERIFY(f.compare(QStringLiteral("60.000")));
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Debe abrir la caja") });
+    QVERIFY(!f.box().isCounted());
+    QVERIFY(f.close());
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Debe abrir la caja") });
+    QCOMPARE(f.ui.questions(), QStringList {});
+}
+
+void TestCashBoxPage::box_holding_exactly_zero_can_be_closed()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("20.000")));
+    f.expense(20000);
+    QCOMPARE(f.expected(), 0);
+    QVERIFY(f.box().isOpen());
+    QVERIFY(f.close(QStringLiteral("SIN FALTANTES")));
+    QCOMPARE(f.ui.messages().last(), QStringLiteral("Caja cerrada con éxito. Saldo final: 0"));
+    QVERIFY(!CashBoxPage::HayCajaAbierta(f.db()));
+}
+
+void TestCashBoxPage::closing_writes_history_snapshot_and_removes_sold_out()
+{
+    Fixture f;
+    seedArticle(f.db(), { 40, QStringLiteral("Cadena"), 2, 10000, 15000, kToday });
+    seedArticle(f.db(), { 41, QStringLiteral("Dije vendido"), 0, 5000, 9000, kToday });
+    execSql(f.db(), QStringLiteral("UPDATE COMDIRECTA SET SEPARE = '1' WHERE ID = 41"));
+    seedContract(
+        f.db(), { 7, QStringLiteral("0012345678"), QStringLiteral("LUZ DIAZ"), kToday, QStringLiteral("n"), 300000 });
+    execSql(f.db(), QStringLiteral("INSERT INTO CAJAMAYOR (ID, VALORCAJA, FECHA) VALUES (1, 70000, '2026-12-01')"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO VENTAS_CREDITO (ID_VENTA, MONTO_TOTAL, COSTO_TOTAL, MONTO_PENDIENTE) VALUES "
+                       "(1, 90000, 50000, 40000)"));
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QVERIFY(f.close(QStringLiteral(" TARDE")));
+    QCOMPARE(f.ui.messages(),
+        (QStringList { QStringLiteral("VENTAS CREDITO: 40.000,00"),
+            QStringLiteral("Caja cerrada con éxito. Saldo final: 100000") }));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, TIPOMOVIMIENTO, CAST(MONTO AS INTEGER), COMENTARIO FROM MCAJA")),
+        QStringList { QStringLiteral("1|2026-12-13|cierre|100000|Cierre de caja") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, CAJAINICIO, CIERRECAJA, USUARIO FROM HYCAJA")),
+        QStringList { QStringLiteral("1|2026-12-13|100000|100000|Usuario. ANA PEREZ TARDE") });
+    // TOTAL = 70 000 + 300 000 + 20 000 + 100 000; PATRIMONIO = 300 000 + 20 000 − 40 000.
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, CM, PATRIMONIO, CAJA, TOTAL FROM SAID")),
+        QStringList { QStringLiteral("1|2026-12-13|70000|280000|100000|490000") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID FROM COMDIRECTA ORDER BY ID")), QStringList { QStringLiteral("40") });
+    QVERIFY(!f.box().isOpen());
+    QCOMPARE(f.box().field(QStringLiteral("Apertura de Caja Monto:")), QStringLiteral("0,00"));
+    QCOMPARE(f.core.session().expectedCash, QStringLiteral("0"));
+}
+
+// The snapshot's TOTAL leaves 32 bits: nothing of the closing stays, and the box is still open.
+void TestCashBoxPage::closing_rolled_back_on_overflow()
+{
+    Fixture f;
+    seedArticle(f.db(), { 41, QStringLiteral("Dije vendido"), 0, 5000, 9000, kToday });
+    execSql(f.db(), QStringLiteral("UPDATE COMDIRECTA SET SEPARE = '1' WHERE ID = 41"));
+    execSql(f.db(), QStringLiteral("INSERT INTO CAJAMAYOR (ID, VALORCAJA) VALUES (1, 2100000000)"));
+    seedContract(f.db(),
+        { 7, QStringLiteral("0012345678"), QStringLiteral("LUZ DIAZ"), kToday, QStringLiteral("n"), 100000000 });
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QVERIFY(f.close());
+    QCOMPARE(f.ui.errors().size(), 1);
+    QVERIFY(f.ui.errors().first().contains(QStringLiteral("la caja sigue abierta")));
+    QVERIFY(!f.ui.messages().join(QLatin1Char('\n')).contains(QStringLiteral("Caja cerrada")));
+    QCOMPARE(
+        f.rows(QStringLiteral("SELECT ID, TIPOMOVIMIENTO FROM MCAJA")), QStringList { QStringLiteral("1|apertura") });
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM SAID")).toInt(), 0);
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM HYCAJA")).toInt(), 0);
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA")).toInt(), 1);
+    QVERIFY(f.box().isOpen());
+    QVERIFY(CashBoxPage::HayCajaAbierta(f.db()));
+}
+
+// Each user's closing keeps its own history row; closing again updates only that user's row.
+void TestCashBoxPage::two_users_close_on_one_day()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QVERIFY(f.close());
+    f.signIn(QStringLiteral("LUIS ROJAS"));
+    QVERIFY(f.open(QStringLiteral("200.000")));
+    QVERIFY(f.close());
+    f.signIn(QStringLiteral("ANA PEREZ"));
+    QVERIFY(f.open(QStringLiteral("300.000")));
+    QVERIFY(f.close());
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, CAJAINICIO, CIERRECAJA, USUARIO FROM HYCAJA ORDER BY ID")),
+        (QStringList { QStringLiteral("1|300000|300000|Usuario. ANA PEREZ"),
+            QStringLiteral("2|200000|200000|Usuario. LUIS ROJAS") }));
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM SAID")).toInt(), 3);
+    QCOMPARE(f.column(QStringLiteral("SELECT ID FROM MCAJA")).toInt(), 3);
+}
+
+void TestCashBoxPage::failing_pass_is_told_once()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    f.expense(2000000000);
+    f.expense(2000000000);
+    QSignalSpy failures(&f.box(), &CashBoxPage::passFailed);
+    QVERIFY(!f.box().RecalcularCaja());
+    QVERIFY(!f.box().RecalcularCaja());
+    QVERIFY(!f.box().RecalcularCaja());
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("Error al calcular la caja: ")));
+    execSql(f.db(), QStringLiteral("DELETE FROM GASTO"));
+    QVERIFY(f.box().RecalcularCaja());
+    f.expense(2000000000);
+    f.expense(2000000000);
+    QVERIFY(!f.box().RecalcularCaja());
+    QCOMPARE(failures.size(), 2);
+}
+
+void TestCashBoxPage::timer_runs_from_start_up()
+{
+    Fixture f;
+    QVERIFY(f.core.cashBoxTimer().isActive());
+    QCOMPARE(f.core.cashBoxTimer().interval(), CashBoxTimer::kInterval);
+}
+
+QTEST_GUILESS_MAIN(TestCashBoxPage)
+#include "TestCashBoxPage.moc"
