@@ -27,6 +27,7 @@
 #include "inventory/PurchasesPage.h"
 #include "inventory/RecyclingPage.h"
 #include "inventory/SalesPage.h"
+#include "reports/ReportsPage.h"
 
 #include <QFileInfo>
 #include <array>
@@ -78,14 +79,15 @@ Core::Core(Settings& settings, Clock& clock)
     , m_creditSale(std::make_unique<CreditSalePage>(m_context))
     , m_creditList(std::make_unique<CreditListPage>(m_context))
     , m_cashReceipt(std::make_unique<CashReceiptPage>(m_context))
+    , m_reports(std::make_unique<ReportsPage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
             << m_additions.get() << m_payments.get() << m_custody.get() << m_portfolio.get() << m_writtenOff.get()
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
             << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_categoryMaintenance.get()
-            << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get()
-            << m_cashReceipt.get();
+            << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get() << m_cashReceipt.get()
+            << m_reports.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();

@@ -34,6 +34,7 @@ class CataloguePage;
 class CategoryMaintenancePage;
 class ExpensesPage;
 class FreeIncomePage;
+class ReportsPage;
 class CreditSalePage;
 class CreditListPage;
 class CashReceiptPage;
@@ -83,6 +84,7 @@ public:
     CategoryMaintenancePage& categoryMaintenance() { return *m_categoryMaintenance; }
     ExpensesPage& expenses() { return *m_expenses; }
     FreeIncomePage& freeIncome() { return *m_freeIncome; }
+    ReportsPage& reports() { return *m_reports; }
     CreditSalePage& creditSale() { return *m_creditSale; }
     CreditListPage& creditList() { return *m_creditList; }
     CashReceiptPage& cashReceipt() { return *m_cashReceipt; }
@@ -137,5 +139,6 @@ private:
     std::unique_ptr<CreditSalePage> m_creditSale;
     std::unique_ptr<CreditListPage> m_creditList;
     std::unique_ptr<CashReceiptPage> m_cashReceipt;
+    std::unique_ptr<ReportsPage> m_reports;
     QList<Page*> m_pages;
 };
