@@ -30,6 +30,9 @@ const QString kChartSql = QStringLiteral(
 
 using Period = ReportsPage::Period;
 
+// "Movimiento de la Caja.", also printed from the operation window.
+constexpr int kCashHistoryEntry = 5;
+
 } // namespace
 
 const QList<ReportsPage::Entry>& ReportsPage::entries()
@@ -75,6 +78,7 @@ ReportsPage::ReportsPage(const PageContext& context, QObject* parent)
     addOperation(kActivar, [this](Interaction&) { activate(); });
     addOperation(kImprimir, [this](Interaction& ui) { printEntry(selectedRow(kReportes), ui); });
     addOperation(kConsultarPatrimonio, [this](Interaction&) { CargarGrafico(); });
+    addOperation(kMovimientoCaja, [this](Interaction& ui) { printCashHistory(ui); });
 }
 
 void ReportsPage::require() const { m_policy.require(Privilege::Reportes); }
@@ -108,7 +112,15 @@ void ReportsPage::printEntry(int index, Interaction& ui)
     const QDate chosen = chosenDate(ui);
     if (!chosen.isValid())
         return;
-    const Entry& entry = entries().at(index);
+    print(entries().at(index), chosen, ui);
+}
+
+QString ReportsPage::dateFormat() const { return m_settings.shortDateFormat(); }
+
+void ReportsPage::printCashHistory(Interaction& ui) { print(entries().at(kCashHistoryEntry), m_clock.today(), ui); }
+
+void ReportsPage::print(const Entry& entry, const QDate& chosen, Interaction& ui)
+{
     // The entries of the current month read it from the program's clock, whatever day is chosen.
     const QDateTime now = m_clock.now();
     const QDate month = entry.period == Period::Current ? now.date() : chosen;

@@ -32,6 +32,8 @@ public:
     // Prints the selected entry: a click on the list.
     static inline const QString kImprimir = QStringLiteral("Imprimir");
     static inline const QString kConsultarPatrimonio = QStringLiteral("Consultar/Patrimonio");
+    // The operation window's toolbar button: the cash-box history of the current month, for every role.
+    static inline const QString kMovimientoCaja = QStringLiteral("Movimiento de Caja");
 
     static inline const QString kChartTitle = QStringLiteral("Cunsultar Patrimonio");
 
@@ -69,6 +71,9 @@ public:
     void activate();
     // Prints entry `index` (from 0) for the day in the date field.
     void printEntry(int index, Interaction& ui);
+    void printCashHistory(Interaction& ui);
+    // The date field's format (the settings' short date).
+    QString dateFormat() const;
     // CargarGrafico: the daily snapshots of the last two months up to today, summed per month.
     void CargarGrafico();
     const QList<ChartMonth>& chart() const { return m_chart; }
@@ -83,6 +88,7 @@ Q_SIGNALS:
 private:
     void require() const;
     QDate chosenDate(Interaction& ui);
+    void print(const Entry& entry, const QDate& chosen, Interaction& ui);
 
     Database& m_db;
     const Settings& m_settings;

@@ -114,6 +114,7 @@ private Q_SLOTS:
     void theSummaryLedgerIsRebuiltWithNoLeftovers();
     void theChartSumsTheSnapshotsFromTwoMonthsBack();
     void anInvalidDateIsRefused();
+    void theOperationWindowPrintsTheMonthsCashHistoryForAnyRole();
 };
 
 void TestReportsPage::listsTheFifteenEntriesAndSetsToday()
@@ -290,6 +291,22 @@ void TestReportsPage::anInvalidDateIsRefused()
     QVERIFY(f.page().run(ReportsPage::kImprimir, f.ui));
     QCOMPARE(f.ui.messages(), QStringList { ReportsPage::kFechaInvalida });
     QVERIFY(f.ui.reports().isEmpty());
+}
+
+void TestReportsPage::theOperationWindowPrintsTheMonthsCashHistoryForAnyRole()
+{
+    Fixture f(QStringLiteral("Vendedor"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO HYCAJA (ID, FECHA, CAJAINICIO, CIERRECAJA, USUARIO) VALUES "
+                       "(1, '2027-03-02', 100000, 250000, 'ana')"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO HYCAJA (ID, FECHA, CAJAINICIO, CIERRECAJA, USUARIO) VALUES "
+                       "(2, '2027-01-02', 5, 6, 'enero')"));
+    QVERIFY(f.page().run(ReportsPage::kMovimientoCaja, f.ui));
+    QCOMPARE(f.ui.reports().size(), 1);
+    const QString text = pdf::flat(pdf::text(pdf::render(*f.ui.reports().constFirst(), f.dir, QStringLiteral("caja"))));
+    QVERIFY2(text.contains(QStringLiteral("03-02-2027 ana $ 100.000,00 $ 250.000,00")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("enero")));
 }
 
 QTEST_MAIN(TestReportsPage)
