@@ -199,7 +199,7 @@ ReportTemplate monthList(const Settings& settings, const ListShape& shape, const
         all.prepend(Column { 0, 10, QStringLiteral("No."), lineNumber(), kRight, {} });
     for (const Column& c : all) {
         const QRectF rect(c.left, 0, c.width, kRowHeight);
-        list.pageHeader.elements << text(rect, literal(c.caption), font(9, true), c.alignment);
+        list.pageHeader.elements << text(rect, literal(c.caption), font(8, true), c.alignment);
         ReportElement value = text(rect, c.value, font(9), c.alignment);
         value.highlight = c.highlight;
         list.dataBand.elements << value;
@@ -350,21 +350,21 @@ ReportTemplate balancePorMesTemplate(const Settings& settings)
     ReportTemplate list = monthList(settings,
         ListShape {
             { QStringLiteral("VALMORA"), QStringLiteral("Reporte de Balance por mes") }, QStringLiteral("Total") },
-        { plainColumn(10, 20, QStringLiteral("Número de Cuenta"), QStringLiteral("NUMERO_CUENTA")),
-            textColumn(33, 50, QStringLiteral("Nombre de la Cuenta"), QStringLiteral("CUENTA")),
-            textColumn(85, 22, QStringLiteral("Tipo de Cuenta"), QStringLiteral("TIPO_CUENTA")),
-            money(109, 28, QStringLiteral("Debito"), QStringLiteral("DEBITO"), QStringLiteral("DEBITO")),
-            money(139, 28, QStringLiteral("Credito"), QStringLiteral("CREDITO"), QStringLiteral("CREDITO")),
-            money(169, kWidth - 169, QStringLiteral("Saldo"), QStringLiteral("SALDO"), QStringLiteral("SALDO")) });
+        { plainColumn(10, 30, QStringLiteral("Número de Cuenta"), QStringLiteral("NUMERO_CUENTA")),
+            textColumn(42, 47, QStringLiteral("Nombre de la Cuenta"), QStringLiteral("CUENTA")),
+            textColumn(91, 24, QStringLiteral("Tipo de Cuenta"), QStringLiteral("TIPO_CUENTA")),
+            money(117, 26, QStringLiteral("Debito"), QStringLiteral("DEBITO"), QStringLiteral("DEBITO")),
+            money(145, 26, QStringLiteral("Credito"), QStringLiteral("CREDITO"), QStringLiteral("CREDITO")),
+            money(173, kWidth - 173, QStringLiteral("Saldo"), QStringLiteral("SALDO"), QStringLiteral("SALDO")) });
     // The second line of each entry: its description and reference.
     list.pageHeader.height = 14;
     list.pageHeader.elements << box(QRectF(0, 7, kWidth, 6.5), 0, kBandGray);
-    list.pageHeader.elements << text(QRectF(33, 7, 80, 6), literal(QStringLiteral("Descriocion")), font(9, true));
-    list.pageHeader.elements << text(QRectF(115, 7, 60, 6), literal(QStringLiteral("Referencia")), font(9, true));
+    list.pageHeader.elements << text(QRectF(41, 7, 74, 6), literal(QStringLiteral("Descriocion")), font(8, true));
+    list.pageHeader.elements << text(QRectF(117, 7, 60, 6), literal(QStringLiteral("Referencia")), font(8, true));
     list.dataBand.height = 2 * kRowHeight;
-    list.dataBand.elements << text(QRectF(33, kRowHeight, 80, kRowHeight), column(QStringLiteral("DESCR")), font(8.5));
+    list.dataBand.elements << text(QRectF(41, kRowHeight, 74, kRowHeight), column(QStringLiteral("DESCR")), font(8.5));
     list.dataBand.elements << text(
-        QRectF(115, kRowHeight, kWidth - 115, kRowHeight), column(QStringLiteral("REF")), font(8.5));
+        QRectF(117, kRowHeight, kWidth - 117, kRowHeight), column(QStringLiteral("REF")), font(8.5));
     list.rowsSql = kBalanceSql;
     list.totalsSql = kBalanceTotalSql;
     return list;
@@ -372,16 +372,16 @@ ReportTemplate balancePorMesTemplate(const Settings& settings)
 
 ReportTemplate balanceMenorTemplate(const Settings& settings)
 {
-    Column saldo { 169, kWidth - 169, QStringLiteral("Saldo"), column(QStringLiteral("SALDO"), FieldFormat::Plain),
+    Column saldo { 173, kWidth - 173, QStringLiteral("Saldo"), column(QStringLiteral("SALDO"), FieldFormat::Plain),
         kRight, QStringLiteral("SALDO"), Highlight::Negative };
     ReportTemplate list = monthList(settings,
         ListShape {
             { QStringLiteral("VALMORA"), QStringLiteral("Reporte de Balance menor") }, QStringLiteral("Total"), false },
-        { plainColumn(10, 20, QStringLiteral("Número de Cuenta"), QStringLiteral("NUMERO_CUENTA")),
-            textColumn(33, 50, QStringLiteral("Nombre de la Cuenta"), QStringLiteral("NOMBRE_CUENTA")),
-            textColumn(85, 22, QStringLiteral("Tipo de Cuenta"), QStringLiteral("TIPO")),
-            money(109, 28, QStringLiteral("Debito"), QStringLiteral("DEBITO"), QStringLiteral("DEBITO")),
-            money(139, 28, QStringLiteral("Credito"), QStringLiteral("CREDITO"), QStringLiteral("CREDITO")), saldo });
+        { plainColumn(10, 30, QStringLiteral("Número de Cuenta"), QStringLiteral("NUMERO_CUENTA")),
+            textColumn(42, 47, QStringLiteral("Nombre de la Cuenta"), QStringLiteral("NOMBRE_CUENTA")),
+            textColumn(91, 24, QStringLiteral("Tipo de Cuenta"), QStringLiteral("TIPO")),
+            money(117, 26, QStringLiteral("Debito"), QStringLiteral("DEBITO"), QStringLiteral("DEBITO")),
+            money(145, 26, QStringLiteral("Credito"), QStringLiteral("CREDITO"), QStringLiteral("CREDITO")), saldo });
     list.pageSize = QSizeF(215.9, 179.4);
     list.rowsSql = kMenorSql;
     list.totalsSql = kMenorTotalSql;
@@ -413,7 +413,7 @@ ReportTemplate planSepareMesTemplate(const Settings& settings)
             money(84, 27, QStringLiteral("Valor/venta"), QStringLiteral("VENTA"), QStringLiteral("VENTA")),
             money(113, 26, QStringLiteral("Ganancia"), QStringLiteral("GANACIA"), QStringLiteral("GANACIA")),
             money(141, 26, QStringLiteral("Capital"), QStringLiteral("COSTO"), QStringLiteral("COSTO")),
-            money(169, kWidth - 169, QStringLiteral("Saldo"), QStringLiteral("SALDO"), QStringLiteral("SALDO")) });
+            money(173, kWidth - 173, QStringLiteral("Saldo"), QStringLiteral("SALDO"), QStringLiteral("SALDO")) });
     // The article under the client's name.
     list.dataBand.height = 2 * kRowHeight;
     list.dataBand.elements << text(
