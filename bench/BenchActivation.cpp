@@ -1,7 +1,8 @@
 // The operation window's activation (the sign-in, and every time the window becomes active again) on a shop of one
 // and of five busy years: 11 000 contracts a year (the paid-off ones removed at exit, as the exit cleanup does; of
-// the rest, two thirds still open and one third in the delinquent portfolio), 194 000 ledger rows, 22 000 counter
-// sales, 6 000 articles and 22 000 payments a year. Descriptions take the width of their column.
+// the rest, two thirds still open and one third in the delinquent portfolio), 200 000 ledger rows, 22 000 counter
+// sales, 3 600 articles and 22 000 payments a year, with the cash tables of bench/ShopSeed. Descriptions take the
+// width of their column. (The figures below were measured with 194 000 ledger rows and 6 000 articles a year.)
 //
 // BM_Activation is the sign-in's activation; BM_ActivationRawSql the statements it needs, fetched bare through the
 // driver; BM_Reactivation the window becoming active again with nothing changed, and BM_ReactivationAfterChange
@@ -15,6 +16,7 @@
 //   custody search by name 4.0 / 4.4 (before 14.3 / 67.8), by number 2.6 / 3.7 (before 5.9 / 28.8);
 //   export window list 1.7 / 7.6 (before 6.3 / 27.6).
 #include "BenchDatabase.h"
+#include "ShopSeed.h"
 
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
@@ -38,174 +40,8 @@
 
 namespace {
 
-const QDate kToday(2026, 12, 13);
-constexpr int kContractsPerYear = 11000;
-constexpr int kLedgerRowsPerYear = 194000;
-constexpr int kSalesPerYear = 22000;
-constexpr int kArticlesPerYear = 6000;
-constexpr int kPaymentsPerYear = 22000;
-
-const char* const kFirstNames[] = { "JUAN", "MARIA", "CARLOS", "ANA", "LUIS", "SANDRA", "JORGE", "PAOLA", "ANDRES",
-    "DIANA", "PEDRO", "LUZ", "MIGUEL", "CLAUDIA", "JOSE", "MARTHA" };
-const char* const kLastNames[] = { "GOMEZ", "RODRIGUEZ", "MARTINEZ", "GARCIA", "LOPEZ", "PEREZ", "SANCHEZ", "RAMIREZ",
-    "TORRES", "DIAZ", "VARGAS", "MORENO", "ROJAS", "CASTRO", "ORTIZ", "RUIZ", "SUAREZ", "HERRERA" };
-const char* const kArticles[] = { "ANILLO ORO 18K", "CADENA ORO 14K", "TELEVISOR LED 50 PULGADAS", "NEVERA NO FROST",
-    "TALADRO PERCUTOR", "CELULAR GAMA MEDIA", "PORTATIL 15 PULGADAS", "BICICLETA TODO TERRENO", "RELOJ DE PULSO" };
-
-QString nameOf(int client)
-{
-    return QString::fromLatin1(kFirstNames[client % std::size(kFirstNames)]) + QLatin1Char(' ')
-        + QString::fromLatin1(kLastNames[(client / 16) % std::size(kLastNames)]) + QLatin1Char(' ')
-        + QString::fromLatin1(kLastNames[(client / 7) % std::size(kLastNames)]);
-}
-
-QString cedulaOf(int client) { return QString::number(10000000 + client * 37); }
-
-// A description as long as the column allows: the rows the lists read are this wide.
-QString descriptionOf(int i)
-{
-    const QString start = QString::fromLatin1(kArticles[i % std::size(kArticles)]) + QStringLiteral(" SERIE ")
-        + QString::number(i * 7919) + QLatin1Char(' ');
-    return start.leftJustified(1000, QLatin1Char('.'));
-}
-
-void seedShop(Database& db, int years)
-{
-    const int contracts = kContractsPerYear * years;
-    const int clients = 4000 * years;
-    const int days = 365 * years;
-    auto dayOf = [&](int i, int count) { return kToday.addDays(-days + static_cast<qint64>(i) * days / count); };
-
-    Query client(db, QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES (:cedula, :nombres)"));
-    for (int c = 0; c < clients; ++c)
-        client.bind(QStringLiteral("cedula"), cedulaOf(c)).bind(QStringLiteral("nombres"), nameOf(c)).exec();
-
-    Query contract(db,
-        QStringLiteral(
-            "INSERT INTO RETROVENTA (REGISTRO, FECHA, FECHAI, FECHAF, FECHAGRACIA, PLAZO, TAZA, CEDULA, "
-            "NOMBRES, CATEGORIA, TIPO, DESCRIPCION, DES, CAPITAL, CAP, EVALUO, PRESTAMO, PAGO, MES, ANO, "
-            "ACTIVO) VALUES (:r, :fecha, :fecha, :fechaf, :gracia, 4, 10, :cedula, :nombres, 'ORO', 'ANILLO', "
-            ":des, :des, :capital, :capital, :evaluo, :prestamo, :pago, :mes, :ano, TRUE)"));
-    Query portfolio(db,
-        QStringLiteral("INSERT INTO CARTERA (ID, IDREG, CLIENTE, CEDULA, DESCRIPCION, CATEGORIA, TIPO, CAPITAL, "
-                       "EVALUO, PRESTAMO, FECHAI, FECHAGRACIA, FECHATRPASO) VALUES (:id, :r, :nombres, :cedula, :des, "
-                       "'ORO', 'ANILLO', :capital, :evaluo, :prestamo, :fecha, :gracia, :traspaso)"));
-    int portfolioId = 0;
-    for (int r = 1; r <= contracts; ++r) {
-        const int fate = r % 20;
-        if (fate < 11)
-            continue; // paid off: removed at exit
-        const int c = (r * 7919) % clients;
-        const QDate fecha = dayOf(r, contracts);
-        const int capital = 100000 + (r % 40) * 25000;
-        Query& row = fate < 17 ? contract : portfolio;
-        if (fate >= 17)
-            row.bind(QStringLiteral("id"), ++portfolioId).bind(QStringLiteral("traspaso"), fecha.addMonths(5));
-        else
-            row.bind(QStringLiteral("fechaf"), fecha.addMonths(4))
-                .bind(QStringLiteral("pago"), // a few without PAGO, for the export window
-                    r % 40 == 11 ? QVariant(QMetaType::fromType<QString>()) : QVariant(QStringLiteral("n")))
-                .bind(QStringLiteral("mes"), fecha.month())
-                .bind(QStringLiteral("ano"), fecha.year());
-        row.bind(QStringLiteral("r"), r)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("gracia"), fecha.addMonths(4).addDays(5))
-            .bind(QStringLiteral("cedula"), cedulaOf(c))
-            .bind(QStringLiteral("nombres"), nameOf(c))
-            .bind(QStringLiteral("des"), descriptionOf(r))
-            .bind(QStringLiteral("capital"), capital)
-            .bind(QStringLiteral("evaluo"), capital / 10)
-            .bind(QStringLiteral("prestamo"), capital * 14 / 10)
-            .exec();
-    }
-
-    Query payment(db,
-        QStringLiteral("INSERT INTO ABONOS (IDABONO, IDREG, REG, CEDULA, NOMBRE, DES, FECHA, ABONO, CAPITAL, SALDO, "
-                       "MES, ANO, N) VALUES (:id, :id, :reg, :cedula, :nombre, 'PAGO DE PRORROGA', :fecha, 10000, "
-                       "100000, 100000, :mes, :ano, '1')"));
-    const int payments = kPaymentsPerYear * years;
-    for (int i = 1; i <= payments; ++i) {
-        const int c = (i * 31) % clients;
-        const QDate fecha = dayOf(i, payments);
-        payment.bind(QStringLiteral("id"), i)
-            .bind(QStringLiteral("reg"), 1 + (i * 13) % contracts)
-            .bind(QStringLiteral("cedula"), cedulaOf(c))
-            .bind(QStringLiteral("nombre"), nameOf(c))
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("mes"), fecha.month())
-            .bind(QStringLiteral("ano"), fecha.year())
-            .exec();
-    }
-
-    Query article(db,
-        QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, CEDULAPRO, DETALLE, CANTIDAD, TIPO, TIPO2, SUBCATEGORIA, "
-                       "FECHA, MES1, VALOR, VENTA, MES, ANO, BARRA) VALUES (:id, :id, '1', :detalle, :cantidad, "
-                       "'ELECTRODOMESTICO', 'VARIOS', 'GENERAL', :fecha, 10000, :valor, 20000, :mes, :ano, :barra)"));
-    const int articles = kArticlesPerYear * years;
-    for (int i = 1; i <= articles; ++i) {
-        const QDate fecha = dayOf(i, articles);
-        const int cantidad = i % 3;
-        article.bind(QStringLiteral("id"), i)
-            .bind(QStringLiteral("detalle"), descriptionOf(i).left(120))
-            .bind(QStringLiteral("cantidad"), cantidad)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("valor"), 10000 * cantidad)
-            .bind(QStringLiteral("mes"), fecha.month())
-            .bind(QStringLiteral("ano"), fecha.year())
-            .bind(QStringLiteral("barra"), QStringLiteral("77%1").arg(i, 10, 10, QLatin1Char('0')))
-            .exec();
-    }
-
-    Query sale(db,
-        QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, "
-                       "MES, ANO, CEDULA) VALUES (:idreg, :ref, 'ARTICULO', 1, 20000, 20000, 10000, 10000, :fecha, "
-                       ":mes, :ano, :cedula)"));
-    const int sales = kSalesPerYear * years;
-    for (int i = 1; i <= sales; ++i) {
-        const QDate fecha = dayOf(i, sales);
-        sale.bind(QStringLiteral("idreg"), i)
-            .bind(QStringLiteral("ref"), 1 + i % articles)
-            .bind(QStringLiteral("fecha"), fecha)
-            .bind(QStringLiteral("mes"), fecha.month())
-            .bind(QStringLiteral("ano"), fecha.year())
-            .bind(QStringLiteral("cedula"), cedulaOf(i % clients))
-            .exec();
-    }
-
-    Query ledger(db,
-        QStringLiteral("INSERT INTO BALANCE (FECHA, NUMERO_CUENTA, CUENTA, TIPO_CUENTA, DEBITO, CREDITO, SALDO, "
-                       "DESCR, REFERENCIA, REF, N) VALUES (:fecha, 1100, 'Caja y Bancos', 'Activo', 10000, 0, 10000, "
-                       "'Pago de prorroga', :referencia, 'Abono', 1)"));
-    const int ledgerRows = kLedgerRowsPerYear * years;
-    for (int i = 1; i <= ledgerRows; ++i)
-        ledger.bind(QStringLiteral("fecha"), dayOf(i, ledgerRows)).bind(QStringLiteral("referencia"), i).exec();
-
-    Query writtenOff(
-        db, QStringLiteral("INSERT INTO DESECHOS (ID, PRODUCTO, VALOR, FECHA) VALUES (:id, 'CHATARRA', 5000, :fecha)"));
-    for (int i = 1; i <= 100 * years; ++i)
-        writtenOff.bind(QStringLiteral("id"), i).bind(QStringLiteral("fecha"), dayOf(i, 100 * years)).exec();
-
-    Query category(db, QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (:id, :nombre, 'ORO')"));
-    Query subcategory(db, QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (:id, :nombre)"));
-    for (int i = 1; i <= 12; ++i) {
-        category.bind(QStringLiteral("id"), i).bind(QStringLiteral("nombre"), QStringLiteral("CATEGORIA %1").arg(i));
-        category.exec();
-        for (int j = 1; j <= 4; ++j)
-            subcategory.bind(QStringLiteral("id"), i)
-                .bind(QStringLiteral("nombre"), QStringLiteral("SUBCATEGORIA %1-%2").arg(i).arg(j))
-                .exec();
-    }
-}
-
-BenchDatabase& shop(int years)
-{
-    static std::map<int, std::unique_ptr<BenchDatabase>> files;
-    std::unique_ptr<BenchDatabase>& file = files[years];
-    if (!file)
-        file = std::make_unique<BenchDatabase>(
-            QStringLiteral("shop-%1y-v1").arg(years), [years](Database& db) { seedShop(db, years); });
-    return *file;
-}
+using ShopSeed::kToday;
+using ShopSeed::shop;
 
 // The program's own objects over the seeded file, signed in as an administrator; the bench file's connection stays
 // open beside it, so the engine keeps the file's pages cached as a running program would.
@@ -363,7 +199,7 @@ void BM_CustodySearch(benchmark::State& state)
     for (auto _ : state) {
         ++n;
         if (byName) {
-            page.setField(CustodyPage::kBuscarCliente, QString::fromLatin1(kFirstNames[n % std::size(kFirstNames)]));
+            page.setField(CustodyPage::kBuscarCliente, ShopSeed::firstNameOf(n));
             page.BuscarCustodiaPorCliente(ui);
         } else {
             page.setField(CustodyPage::kBuscarRegistro, QString::number(1 + n % 99));
@@ -397,10 +233,7 @@ void BM_CustodySearchBefore(benchmark::State& state)
                                            "ORDER BY fechai desc")
                           : QStringLiteral("WHERE CAST(registro AS VARCHAR(12)) STARTING WITH :prefix ORDER BY "
                                            "fechai desc")));
-        query
-            .bind(QStringLiteral("prefix"),
-                byName ? QString::fromLatin1(kFirstNames[n % std::size(kFirstNames)]) : QString::number(1 + n % 99))
-            .exec();
+        query.bind(QStringLiteral("prefix"), byName ? ShopSeed::firstNameOf(n) : QString::number(1 + n % 99)).exec();
         benchmark::DoNotOptimize(readRowSet(query).size());
     }
 }

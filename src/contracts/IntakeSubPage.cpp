@@ -1,5 +1,7 @@
 #include "contracts/IntakeSubPage.h"
 
+#include "cash/CashPayouts.h"
+
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Errors.h"
@@ -524,6 +526,7 @@ qint32 IntakeSubPage::writeIntake(Intake intake)
         intake.row.registro = registro;
         Contracts::insert(db, intake.row);
         Ledger::postContractIntake(db, m_kind, intake.today, registro, intake.ref, intake.price);
+        CashPayouts::record(db, intake.today, CashPayouts::Origin::Contract, registro, intake.price);
         AuxValues aux;
         aux.reg = registro;
         writeAux(db, aux);

@@ -11,6 +11,7 @@
 #include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "cash/CashPayouts.h"
 #include "db/Database.h"
 #include "db/FieldCheck.h"
 #include "db/NextId.h"
@@ -131,6 +132,7 @@ bool restock(Database& db, int articleId, const Purchase& purchase, const QDate&
         .bind(QStringLiteral("IDArticulo"), articleId)
         .exec();
     Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
+    CashPayouts::record(db, today, CashPayouts::Origin::Restock, articleId, purchase.total);
     tx.commit();
     return true;
 }
@@ -185,6 +187,7 @@ int writePurchase(Database& db, const Purchase& purchase, ArticleRow article)
         article.idreg = numero;
         Articles::insert(db, article);
         Ledger::postPurchase(db, article.fecha->toDate(), numero, article.detalle->toString(), purchase.total);
+        CashPayouts::record(db, article.fecha->toDate(), CashPayouts::Origin::Purchase, numero, purchase.total);
     });
     return numero;
 }
