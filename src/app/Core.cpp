@@ -32,6 +32,7 @@
 #include "inventory/PurchasesPage.h"
 #include "inventory/RecyclingPage.h"
 #include "inventory/SalesPage.h"
+#include "reports/ReportsPage.h"
 
 #include <QFileInfo>
 #include <array>
@@ -81,6 +82,7 @@ Core::Core(Settings& settings, Clock& clock)
     , m_userRegistration(std::make_unique<UserRegistrationPage>(m_context))
     , m_userBrowser(std::make_unique<UserBrowserPage>(m_context))
     , m_cashBoxTimer(std::make_unique<CashBoxTimer>(*m_cashBox))
+    , m_reports(std::make_unique<ReportsPage>(m_context))
 {
     m_pages << m_loginPage.get() << m_registroAdminPage.get() << m_clientPanel.get() << m_clientSearch.get()
             << m_retroventa.get() << m_intakeOro.get() << m_intakeArticulo.get() << m_intakeVehiculo.get()
@@ -88,7 +90,8 @@ Core::Core(Settings& settings, Clock& clock)
             << m_export.get() << m_purchases.get() << m_sales.get() << m_layaway.get() << m_layawayPayments.get()
             << m_layawayPlans.get() << m_recycling.get() << m_catalogue.get() << m_categoryMaintenance.get()
             << m_expenses.get() << m_freeIncome.get() << m_creditSale.get() << m_creditList.get() << m_cashReceipt.get()
-            << m_cashBox.get() << m_generalCash.get() << m_userRegistration.get() << m_userBrowser.get();
+            << m_cashBox.get() << m_generalCash.get() << m_userRegistration.get() << m_userBrowser.get()
+            << m_reports.get();
     // The window's activation and display steps run in the order these add them: intake, payments, portfolio,
     // inventory, layaway.
     wireClientPanel();

@@ -35,6 +35,7 @@ class CataloguePage;
 class CategoryMaintenancePage;
 class ExpensesPage;
 class FreeIncomePage;
+class ReportsPage;
 class CreditSalePage;
 class CreditListPage;
 class CashReceiptPage;
@@ -91,6 +92,7 @@ public:
     CategoryMaintenancePage& categoryMaintenance() { return *m_categoryMaintenance; }
     ExpensesPage& expenses() { return *m_expenses; }
     FreeIncomePage& freeIncome() { return *m_freeIncome; }
+    ReportsPage& reports() { return *m_reports; }
     CreditSalePage& creditSale() { return *m_creditSale; }
     CreditListPage& creditList() { return *m_creditList; }
     CashReceiptPage& cashReceipt() { return *m_cashReceipt; }
@@ -158,5 +160,6 @@ private:
     std::unique_ptr<UserRegistrationPage> m_userRegistration;
     std::unique_ptr<UserBrowserPage> m_userBrowser;
     std::unique_ptr<CashBoxTimer> m_cashBoxTimer;
+    std::unique_ptr<ReportsPage> m_reports;
     QList<Page*> m_pages;
 };

@@ -11,6 +11,7 @@
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
 #include "db/DbError.h"
+#include "reports/ReportsPage.h"
 #include "sync/Update.h"
 #include "ui/BuscarWindow.h"
 #include "ui/CashReceiptWindow.h"
@@ -26,6 +27,7 @@
 #include "ui/MenuWindow.h"
 #include "ui/OverdueTimers.h"
 #include "ui/RecyclingWindow.h"
+#include "ui/ReportsWindow.h"
 #include "ui/Style.h"
 #include "ui/Translations.h"
 #include "ui/WidgetInteraction.h"
@@ -155,6 +157,17 @@ void Application::start()
     if (QAction* action = m_menu->toolbarAction(QStringLiteral("Ingreso Libre"))) {
         action->setEnabled(true);
         connect(action, &QAction::triggered, libre, &FreeIncomeWindow::showCentred);
+    }
+    // The reports window, and the cash-box history of the month from the toolbar.
+    auto* reportes = new ReportsWindow(m_core->reports(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(ReportsPage::kCaption)) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, reportes, &ReportsWindow::showCentred);
+    }
+    if (QAction* action = m_menu->toolbarAction(ReportsPage::kMovimientoCaja)) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this,
+            [this]() { m_core->reports().run(ReportsPage::kMovimientoCaja, m_menu->interaction()); });
     }
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".
