@@ -13,6 +13,8 @@
 #include "db/Database.h"
 #include "db/NextId.h"
 #include "db/Query.h"
+#include "reports/AuxRow.h"
+#include "reports/MonthDocuments.h"
 
 #include <QRegularExpression>
 
@@ -91,10 +93,12 @@ GeneralCashPage::GeneralCashPage(const PageContext& context, QObject* parent)
     declareField(kTransferValor, QStringLiteral("0"));
     declareField(kTransferObs);
     declareField(kDestino);
+    declareField(kMes);
     addOperation(kIngresar, [this](Interaction& ui) { unlock(ui); });
     addOperation(kActivar, [this](Interaction&) { activate(); });
     addOperation(kRecargar, [this](Interaction& ui) { RecargarCajaMayor(ui); });
     addOperation(kTransferir, [this](Interaction& ui) { TransferirCajaMayor(ui); });
+    addOperation(kImprimir, [this](Interaction& ui) { ImprimirMovimientosMes(ui); });
 }
 
 qint32 GeneralCashPage::readBalance(Database& db)
@@ -126,9 +130,13 @@ void GeneralCashPage::requireUnlocked() const
         throw AccessDenied();
 }
 
+QString GeneralCashPage::dateFormat() const { return m_settings.shortDateFormat(); }
+
 void GeneralCashPage::activate()
 {
-    setField(kFecha, formatDateText(m_clock.today(), m_settings.shortDateFormat()));
+    const QString today = formatDateText(m_clock.today(), m_settings.shortDateFormat());
+    setField(kFecha, today);
+    setField(kMes, today);
     if (m_unlocked)
         showBalance();
 }
@@ -250,4 +258,23 @@ void GeneralCashPage::TransferirCajaMayor(Interaction& ui)
     setField(kTransferObs, QString());
     if (toBox)
         Q_EMIT dailyBoxMoved();
+}
+
+void GeneralCashPage::ImprimirMovimientosMes(Interaction& ui)
+{
+    requireUnlocked();
+    const QDate chosen = QDate::fromString(field(kMes).trimmed(), m_settings.shortDateFormat());
+    if (!chosen.isValid()) {
+        show(ui,
+            { QStringLiteral("La fecha a consultar no es válida. Elija una fecha en el calendario y vuelva a "
+                             "intentarlo."),
+                kMes });
+        return;
+    }
+    AuxValues aux;
+    aux.mes = chosen.month();
+    aux.ano = chosen.year();
+    aux.fecha = chosen;
+    writeAux(m_db, aux);
+    ui.preview(movimientoCajaMayor(m_db, m_settings, m_clock.now()));
 }

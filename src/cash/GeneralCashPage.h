@@ -33,11 +33,14 @@ public:
     static inline const QString kDestino = QStringLiteral("Transferencia:/Destino");
     static inline const QString kCajaMenor = QStringLiteral("Caja Menor");
     static inline const QString kOtros = QStringLiteral("Otros");
+    // The month printed: any day of it, in the short date format.
+    static inline const QString kMes = QStringLiteral("Mes");
 
     static inline const QString kIngresar = QStringLiteral("Login/CajaM");
     static inline const QString kActivar = QStringLiteral("Activar");
     static inline const QString kRecargar = QStringLiteral("Guardar / Recarga");
     static inline const QString kTransferir = QStringLiteral(" Tranferir");
+    static inline const QString kImprimir = QStringLiteral("Imprimir");
 
     explicit GeneralCashPage(const PageContext& context, QObject* parent = nullptr);
 
@@ -48,6 +51,8 @@ public:
     void activate();
     void RecargarCajaMayor(Interaction& ui);
     void TransferirCajaMayor(Interaction& ui);
+    void ImprimirMovimientosMes(Interaction& ui);
+    QString dateFormat() const;
     static qint32 readBalance(Database& db);
 
 Q_SIGNALS:

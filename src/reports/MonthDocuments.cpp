@@ -111,6 +111,10 @@ const QString kRecibosTotalSql = QStringLiteral("SELECT SUM(a.GANANCIA) AS GANAN
                                                 "MONTO_PAGADO FROM RECIBOS_CAJA a "
                                                 "JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x WHERE ")
     + inAuxMonth(QStringLiteral("a.FECHA_PAGO"));
+const QString kCajaMayorSql = QStringLiteral("SELECT m.ID, m.VALORCAJA, m.FECHA, m.OBS, m.SALDOCAJAMAYOR "
+                                             "FROM MOVCAJAMAYOR m JOIN AUX a ON EXTRACT(MONTH FROM m.FECHA) = a.MES "
+                                             "AND EXTRACT(YEAR FROM m.FECHA) = a.ANO ORDER BY m.FECHA, m.ID");
+
 const QString kMesElegidoSql = QStringLiteral("SELECT FIRST 1 MES, ANO, FECHA FROM AUX ORDER BY ID");
 
 constexpr qreal kWidth = 215.9 - 20; // Letter width less the two 10 mm margins
@@ -310,6 +314,17 @@ ReportTemplate historialCajaTemplate(const Settings& settings)
     return list;
 }
 
+ReportTemplate movimientoCajaMayorTemplate(const Settings& settings)
+{
+    ReportTemplate list = monthList(settings, ListShape { { QStringLiteral("Movimiento de Caja Mayor por mes") }, {} },
+        { money(12, 34, QStringLiteral("Valor"), QStringLiteral("VALORCAJA")),
+            dateColumn(50, 26, QStringLiteral("Fecha"), QStringLiteral("FECHA")),
+            textColumn(80, 78, QStringLiteral("observa.."), QStringLiteral("OBS")),
+            money(160, kWidth - 160, QStringLiteral("Saldo/Total"), QStringLiteral("SALDOCAJAMAYOR")) });
+    list.rowsSql = kCajaMayorSql;
+    return list;
+}
+
 ReportTemplate consolidadosTemplate(const Settings& settings)
 {
     ReportTemplate sheet = monthList(settings, ListShape { { QStringLiteral("Consolidados del Mes") }, QString() }, {});
@@ -498,6 +513,10 @@ ReportPtr planSepareMes(Database& db, const Settings& s, const QDateTime& at)
 ReportPtr adicionesMes(Database& db, const Settings& s, const QDateTime& at)
 {
     return load(db, adicionesMesTemplate(s), at);
+}
+ReportPtr movimientoCajaMayor(Database& db, const Settings& s, const QDateTime& at)
+{
+    return load(db, movimientoCajaMayorTemplate(s), at);
 }
 ReportPtr recibosCreditoMes(Database& db, const Settings& s, const QDateTime& at)
 {

@@ -39,6 +39,9 @@ ReportTemplate planSepareMesTemplate(const Settings& settings);
 ReportTemplate adicionesMesTemplate(const Settings& settings);
 // "RACIBO DE CAJA " / "DE" / "Venta a Credito": the month's payments on credit sales.
 ReportTemplate recibosCreditoMesTemplate(const Settings& settings);
+// "Movimiento de Caja Mayor por mes": the general cash's movements of the month of AUX (MES, ANO), each with
+// the balance it left; no totals.
+ReportTemplate movimientoCajaMayorTemplate(const Settings& settings);
 
 ReportPtr ingresoProrroga(Database& db, const Settings& settings, const QDateTime& printedAt);
 ReportPtr ingresoAbono(Database& db, const Settings& settings, const QDateTime& printedAt);
@@ -52,4 +55,5 @@ ReportPtr balanceMenor(Database& db, const Settings& settings, const QDateTime& 
 ReportPtr patrimonio(Database& db, const Settings& settings, const QDateTime& printedAt);
 ReportPtr planSepareMes(Database& db, const Settings& settings, const QDateTime& printedAt);
 ReportPtr adicionesMes(Database& db, const Settings& settings, const QDateTime& printedAt);
+ReportPtr movimientoCajaMayor(Database& db, const Settings& settings, const QDateTime& printedAt);
 ReportPtr recibosCreditoMes(Database& db, const Settings& settings, const QDateTime& printedAt);
