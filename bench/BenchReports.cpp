@@ -180,5 +180,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The seeded files close while the database driver is still loaded.
+    ShopSeed::closeAll();
     return 0;
 }

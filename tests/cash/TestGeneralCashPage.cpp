@@ -5,6 +5,7 @@
 #include "cash/CashBoxPage.h"
 #include "cash/GeneralCashPage.h"
 #include "db/Query.h"
+#include "reports/PdfText.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlRecord>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void transfer();
     void transfer_into_the_box_tests_its_open_flag();
     void transfer_reads_the_balance_now();
+    void month_print_lists_the_chosen_month_with_each_balance();
 };
 
 void TestGeneralCashPage::administrator_check_data()
@@ -308,6 +310,48 @@ void TestGeneralCashPage::transfer_reads_the_balance_now()
     QCOMPARE(f.ui.messages(),
         QStringList { QStringLiteral("No puede Transferir no hay saldo disponoble para esa cantidad?") });
     QCOMPARE(f.column(QStringLiteral("SELECT VALORCAJA FROM CAJAMAYOR")).toInt(), 30000);
+}
+
+// Two movements in November and one in December; the picker on any day of November prints November's, oldest
+// first, each with the balance it left. The print needs the administrator check like the rest.
+void TestGeneralCashPage::month_print_lists_the_chosen_month_with_each_balance()
+{
+    Fixture f;
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO MOVCAJAMAYOR (ID, VALORCAJA, FECHA, OBS, SALDOCAJAMAYOR) VALUES "
+                       "(1, 250000, '2026-11-03 09:00:00', 'RECARGA INICIAL', 250000)"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO MOVCAJAMAYOR (ID, VALORCAJA, FECHA, OBS, SALDOCAJAMAYOR, CD) VALUES "
+                       "(2, 40000, '2026-11-28 17:30:00', 'PARA CAMBIO', 210000, 1)"));
+    execSql(f.db(),
+        QStringLiteral("INSERT INTO MOVCAJAMAYOR (ID, VALORCAJA, FECHA, OBS, SALDOCAJAMAYOR) VALUES "
+                       "(3, 10000, '2026-12-01 08:00:00', 'PAGO ARRIENDO', 200000)"));
+    f.page().setField(GeneralCashPage::kMes, QStringLiteral("15/11/2026"));
+    QVERIFY(!f.page().run(GeneralCashPage::kImprimir, f.ui));
+    QCOMPARE(f.ui.errors().size(), 1);
+    QVERIFY(f.ui.reports().isEmpty());
+
+    QVERIFY(f.login(QStringLiteral("gerente"), QStringLiteral("clave123")));
+    QCOMPARE(f.page().field(GeneralCashPage::kMes), QStringLiteral("13/12/2026"));
+    f.page().setField(GeneralCashPage::kMes, QStringLiteral("15/11/2026"));
+    QVERIFY(f.page().run(GeneralCashPage::kImprimir, f.ui));
+    QCOMPARE(f.ui.reports().size(), 1);
+    QTemporaryDir dir;
+    const QString text = pdf::flat(pdf::text(pdf::render(*f.ui.reports().first(), dir, QStringLiteral("mayor"))));
+    QVERIFY2(text.contains(QStringLiteral("Movimiento de Caja Mayor por mes")), qPrintable(text));
+    for (const char* caption : { "Valor", "Fecha", "observa..", "Saldo/Total" })
+        QVERIFY2(text.contains(QString::fromUtf8(caption)), caption);
+    const qsizetype first = text.indexOf(QStringLiteral("RECARGA INICIAL"));
+    const qsizetype second = text.indexOf(QStringLiteral("PARA CAMBIO"));
+    QVERIFY(first >= 0 && second > first);
+    QVERIFY(text.contains(QStringLiteral("$ 210.000,00")));
+    QVERIFY(!text.contains(QStringLiteral("PAGO ARRIENDO")));
+
+    f.page().setField(GeneralCashPage::kMes, QStringLiteral("31/02/2026"));
+    f.ui.clear();
+    QVERIFY(f.page().run(GeneralCashPage::kImprimir, f.ui));
+    QVERIFY(f.ui.reports().isEmpty());
+    QCOMPARE(f.ui.lastFocus(), GeneralCashPage::kMes);
 }
 
 QTEST_GUILESS_MAIN(TestGeneralCashPage)
