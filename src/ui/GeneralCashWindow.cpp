@@ -138,23 +138,26 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
     m_binder->bindLineEdit(GeneralCashPage::kRecargaValor, recargaValor);
     auto* recargaObs = observationEdit(QStringLiteral("recargaObsLineEdit"), this);
     m_binder->bindLineEdit(GeneralCashPage::kRecargaObs, recargaObs);
-    // One radio button alone: the operator sets it, the recharge clears it.
+    // One radio button alone, in an exclusive group of its own: the operator sets it, only the recharge clears it.
     auto* desdeCaja = new QRadioButton(GeneralCashPage::kDesdeCaja);
     desdeCaja->setObjectName(QStringLiteral("desdeCajaRadioButton"));
+    auto* desdeCajaGroup = new QButtonGroup(this);
+    desdeCajaGroup->addButton(desdeCaja);
     connect(desdeCaja, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             m_page.setField(GeneralCashPage::kDesdeCaja, QStringLiteral("1"));
     });
-    connect(&page, &Page::fieldChanged, desdeCaja, [desdeCaja](const QString& label, const QString& value) {
-        if (label != GeneralCashPage::kDesdeCaja)
-            return;
-        const bool set = value == QLatin1String("1");
-        if (desdeCaja->isChecked() != set) {
-            desdeCaja->setAutoExclusive(false);
-            desdeCaja->setChecked(set);
-            desdeCaja->setAutoExclusive(true);
-        }
-    });
+    connect(
+        &page, &Page::fieldChanged, desdeCaja, [desdeCaja, desdeCajaGroup](const QString& label, const QString& value) {
+            if (label != GeneralCashPage::kDesdeCaja)
+                return;
+            const bool set = value == QLatin1String("1");
+            if (desdeCaja->isChecked() != set) {
+                desdeCajaGroup->setExclusive(false);
+                desdeCaja->setChecked(set);
+                desdeCajaGroup->setExclusive(true);
+            }
+        });
     auto* recargar = iconButton(QStringLiteral("recargarButton"), GeneralCashPage::kRecargar,
         style()->standardIcon(QStyle::SP_DialogSaveButton));
     m_binder->bindButton(GeneralCashPage::kRecargar, recargar);
