@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,7 +161,8 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
     totalCajaLabel->setBuddy(totalCaja);
     auto* actualizar = new QToolButton;
     actualizar->setObjectName(QStringLiteral("actualizarButton"));
-    actualizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    actualizar->setIcon(
+        QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
     actualizar->setIconSize(QSize(22, 22));
     actualizar->setToolTip(QStringLiteral("Actualizar la caja"));
     actualizar->setAccessibleName(CashBoxPage::kActualizar);
@@ -206,7 +208,7 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
     layout->addWidget(header);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
-    resize(980, 600);
+    resize(980, 570);
 }
 
 CashBoxWindow::~CashBoxWindow() = default;

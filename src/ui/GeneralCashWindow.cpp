@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -159,7 +160,7 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
             }
         });
     auto* recargar = iconButton(QStringLiteral("recargarButton"), GeneralCashPage::kRecargar,
-        style()->standardIcon(QStyle::SP_DialogSaveButton));
+        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
     m_binder->bindButton(GeneralCashPage::kRecargar, recargar);
     auto* recargaGrid = new QGridLayout(recarga);
     recargaGrid->addWidget(new QLabel(QStringLiteral("Total /Recargar")), 0, 0);
@@ -201,8 +202,8 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
         }
     });
     m_ui->addField(GeneralCashPage::kDestino, cajaMenor);
-    auto* transferir = iconButton(
-        QStringLiteral("transferirButton"), GeneralCashPage::kTransferir, style()->standardIcon(QStyle::SP_ArrowRight));
+    auto* transferir = iconButton(QStringLiteral("transferirButton"), GeneralCashPage::kTransferir,
+        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight)));
     m_binder->bindButton(GeneralCashPage::kTransferir, transferir);
     auto* destinoRow = new QHBoxLayout;
     destinoRow->addWidget(cajaMenor);
@@ -223,7 +224,8 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
     m_binder->bindDateEdit(GeneralCashPage::kMes, mes, page.dateFormat());
     mes->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
     auto* imprimir = iconButton(QStringLiteral("imprimirButton"), QStringLiteral("Imprimir los movimientos del mes"),
-        style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        QIcon::fromTheme(
+            QStringLiteral("document-print-preview"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
     m_binder->bindButton(GeneralCashPage::kImprimir, imprimir);
     auto* cerrar = iconButton(
         QStringLiteral("cerrarButton"), QStringLiteral("Cerrar"), style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -242,7 +244,7 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
     layout->addWidget(transferencia);
     layout->addStretch(1);
     layout->addLayout(bottom);
-    resize(620, 500);
+    resize(620, 450);
 }
 
 GeneralCashWindow::~GeneralCashWindow() = default;

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,7 +125,7 @@ UserBrowserWindow::UserBrowserWindow(UserBrowserPage& page, QWidget* parent)
     m_usuarios->verticalHeader()->hide();
     m_usuarios->verticalHeader()->setDefaultSectionSize(24);
     m_usuarios->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = { 100, 160, 90, 110, 80, 100 };
+    const int widths[] = { 95, 150, 85, 95, 75, 95 };
     for (int column = 0; column < 6; ++column)
         m_usuarios->setColumnWidth(column, widths[column]);
     connect(m_usuarios->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -167,31 +168,32 @@ UserBrowserWindow::UserBrowserWindow(UserBrowserPage& page, QWidget* parent)
         const char* name;
         const char* hint;
         QStyle::StandardPixmap icon;
-    } moves[] = { { "primeroButton", "Primero", QStyle::SP_MediaSkipBackward },
-        { "anteriorButton", "Anterior", QStyle::SP_MediaSeekBackward },
-        { "siguienteButton", "Siguiente", QStyle::SP_MediaSeekForward },
-        { "ultimoButton", "Último", QStyle::SP_MediaSkipForward } };
+        const char* themeIcon;
+    } moves[] = { { "primeroButton", "Primero", QStyle::SP_MediaSkipBackward, "go-first" },
+        { "anteriorButton", "Anterior", QStyle::SP_MediaSeekBackward, "go-previous" },
+        { "siguienteButton", "Siguiente", QStyle::SP_MediaSeekForward, "go-next" },
+        { "ultimoButton", "Último", QStyle::SP_MediaSkipForward, "go-last" } };
     for (int i = 0; i < 4; ++i) {
-        auto* button = iconButton(
-            QString::fromLatin1(moves[i].name), QString::fromUtf8(moves[i].hint), style()->standardIcon(moves[i].icon));
+        auto* button = iconButton(QString::fromLatin1(moves[i].name), QString::fromUtf8(moves[i].hint),
+            QIcon::fromTheme(QString::fromLatin1(moves[i].themeIcon), style()->standardIcon(moves[i].icon)));
         connect(button, &QToolButton::clicked, this, [step, i]() { step(i); });
         navRow->addWidget(button);
     }
     auto* insertar = iconButton(QStringLiteral("insertarButton"), QStringLiteral("Insertar"),
-        style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        QIcon::fromTheme(QStringLiteral("list-add"), style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
     m_binder->bindButton(UserBrowserPage::kInsertar, insertar);
     auto* eliminar = iconButton(QStringLiteral("eliminarButton"), QStringLiteral("Eliminar el usuario seleccionado"),
-        style()->standardIcon(QStyle::SP_TrashIcon));
+        QIcon::fromTheme(QStringLiteral("edit-delete"), style()->standardIcon(QStyle::SP_TrashIcon)));
     m_binder->bindButton(UserBrowserPage::kEliminar, eliminar);
     auto* editar = iconButton(QStringLiteral("editarButton"), QStringLiteral("Editar la celda seleccionada"),
-        style()->standardIcon(QStyle::SP_FileDialogContentsView));
+        QIcon::fromTheme(QStringLiteral("document-edit"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     connect(editar, &QToolButton::clicked, this, [this]() {
         const QModelIndex current = m_usuarios->currentIndex();
         if (current.isValid())
             m_usuarios->edit(current);
     });
     auto* refrescar = iconButton(QStringLiteral("refrescarButton"), QStringLiteral("Refrescar la lista"),
-        style()->standardIcon(QStyle::SP_BrowserReload));
+        QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
     m_binder->bindButton(UserBrowserPage::kRefrescar, refrescar);
     for (QToolButton* button : { insertar, eliminar, editar, refrescar })
         navRow->addWidget(button);

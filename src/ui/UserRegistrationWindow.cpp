@@ -130,7 +130,7 @@ UserRegistrationWindow::UserRegistrationWindow(UserRegistrationPage& page, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(crear);
     layout->addLayout(buttons);
-    resize(560, 420);
+    resize(560, 380);
 }
 
 UserRegistrationWindow::~UserRegistrationWindow() = default;
