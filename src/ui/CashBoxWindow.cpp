@@ -164,6 +164,8 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
     actualizar->setIcon(
         QIcon::fromTheme(QStringLiteral("view-refresh"), style()->standardIcon(QStyle::SP_BrowserReload)));
     actualizar->setIconSize(QSize(22, 22));
+    actualizar->setText(CashBoxPage::kActualizar);
+    actualizar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     actualizar->setToolTip(QStringLiteral("Actualizar la caja"));
     actualizar->setAccessibleName(CashBoxPage::kActualizar);
     m_binder->bindButton(CashBoxPage::kActualizar, actualizar);
