@@ -228,16 +228,10 @@ CashBoxPage::CashBoxPage(const PageContext& context, QObject* parent)
     addOperation(kComparar, [this](Interaction& ui) { CompararCaja(ui); });
     addOperation(kCierre, [this](Interaction& ui) { CerrarCaja(ui); });
     // One pass of the timer, at once (a script step).
-    addOperation(kRecalcular, [this](Interaction& ui) {
-        m_lastFailure.clear();
-        if (!RecalcularCaja())
-            ui.error(m_lastFailure);
-    });
+    addOperation(kRecalcular, [this](Interaction& ui) { passShownBy(ui); });
     addOperation(kActualizar, [this](Interaction& ui) {
         m_counted.reset();
-        m_lastFailure.clear();
-        if (!RecalcularCaja())
-            ui.error(m_lastFailure);
+        passShownBy(ui);
     });
 }
 
@@ -299,13 +293,25 @@ bool CashBoxPage::RecalcularCaja()
         const QString message = QStringLiteral("Error al calcular la caja: ") + QString::fromUtf8(e.what());
         if (message != m_lastFailure) {
             m_lastFailure = message;
-            Q_EMIT passFailed(message);
+            if (!m_quiet)
+                Q_EMIT passFailed(message);
         }
         return false;
     }
     m_lastFailure.clear();
     showFigures();
     return true;
+}
+
+bool CashBoxPage::passShownBy(Interaction& ui)
+{
+    m_lastFailure.clear();
+    m_quiet = true;
+    const bool ok = RecalcularCaja();
+    m_quiet = false;
+    if (!ok)
+        ui.error(m_lastFailure);
+    return ok;
 }
 
 void CashBoxPage::showFigures()
@@ -368,10 +374,8 @@ void CashBoxPage::CompararCaja(Interaction& ui)
         return;
     }
     m_counted.reset();
-    if (!RecalcularCaja()) {
-        ui.error(m_lastFailure);
+    if (!passShownBy(ui))
         return;
-    }
     const qint32 expected = m_figures.expected;
     m_counted = counted;
     showFigures();
@@ -392,10 +396,8 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Quieres cerrar la caja?")))
         return;
-    if (!m_counted && !RecalcularCaja()) {
-        ui.error(m_lastFailure);
+    if (!m_counted && !passShownBy(ui))
         return;
-    }
     const qint32 cierre = expectedCash();
     const qint32 inicio = opening->monto;
     const QDate today = m_clock.today();

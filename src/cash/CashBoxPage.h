@@ -88,6 +88,8 @@ Q_SIGNALS:
 
 private:
     void showFigures();
+    // A pass run by an operation, which shows its failure itself: the timer's notice (passFailed) stays away.
+    bool passShownBy(Interaction& ui);
 
     Database& m_db;
     Session& m_session;
@@ -95,4 +97,5 @@ private:
     Figures m_figures;
     std::optional<qint32> m_counted;
     QString m_lastFailure;
+    bool m_quiet = false;
 };

@@ -1,12 +1,15 @@
 #include "ui/Application.h"
 
 #include "access/LoginPage.h"
+#include "access/UserPages.h"
 #include "app/Core.h"
 #include "app/ExitSequence.h"
 #include "app/InstanceGuard.h"
 #include "app/TerminationSignals.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
+#include "cash/CashBoxPage.h"
+#include "cash/GeneralCashPage.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/ExportPage.h"
 #include "contracts/PortfolioPage.h"
@@ -14,6 +17,7 @@
 #include "reports/ReportsPage.h"
 #include "sync/Update.h"
 #include "ui/BuscarWindow.h"
+#include "ui/CashBoxWindow.h"
 #include "ui/CashReceiptWindow.h"
 #include "ui/CatalogueWindow.h"
 #include "ui/ClientPanelWidget.h"
@@ -21,6 +25,7 @@
 #include "ui/ExpensesWindow.h"
 #include "ui/ExportWindow.h"
 #include "ui/FreeIncomeWindow.h"
+#include "ui/GeneralCashWindow.h"
 #include "ui/LayawayPaymentsWindow.h"
 #include "ui/LayawayWindow.h"
 #include "ui/LoginWindow.h"
@@ -30,6 +35,8 @@
 #include "ui/ReportsWindow.h"
 #include "ui/Style.h"
 #include "ui/Translations.h"
+#include "ui/UserBrowserWindow.h"
+#include "ui/UserRegistrationWindow.h"
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
@@ -169,6 +176,39 @@ void Application::start()
         connect(action, &QAction::triggered, this,
             [this]() { m_core->reports().run(ReportsPage::kMovimientoCaja, m_menu->interaction()); });
     }
+    // The daily cash box; its pass runs in the core from start-up on, shown or not.
+    auto* caja = new CashBoxWindow(m_core->cashBox(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(QStringLiteral("CAJA DE OPERACIÓN DIARIA "))) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, caja, &CashBoxWindow::showCentred);
+    }
+    // A pass that fails is told once, in a box that does not stop the program, until a pass succeeds again.
+    connect(&m_core->cashBox(), &CashBoxPage::passFailed, this, [this](const QString& message) {
+        if (!m_passFailure) {
+            m_passFailure = new QMessageBox(
+                QMessageBox::Warning, CashBoxPage::kCaption, QString(), QMessageBox::Ok, m_menu.get());
+            m_passFailure->setObjectName(QStringLiteral("cajaFallaMessageBox"));
+            m_passFailure->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        m_passFailure->setText(message
+            + QStringLiteral("\n\nLa caja se volverá a calcular sola; si el error sigue, avise al administrador."));
+        m_passFailure->open();
+    });
+    // The general cash, behind an administrator's user name and password.
+    auto* cajaMayor = new GeneralCashWindow(m_core->generalCash(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(GeneralCashPage::kIngresar)) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this,
+            [this]() { GeneralCashWindow::logIn(m_core->generalCash(), m_menu->interaction(), m_menu.get()); });
+    }
+    // The user registration window (administrators only) and the user list it opens.
+    auto* registro = new UserRegistrationWindow(m_core->userRegistration(), m_menu.get());
+    if (QAction* action = m_menu->toolbarAction(QStringLiteral("Crear Usuario"))) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, registro, &UserRegistrationWindow::showCentred);
+    }
+    auto* consulta = new UserBrowserWindow(m_core->userBrowser(), m_menu.get());
+
     // Overdue contracts: moved to the portfolio half a second after start-up; notices fifteen seconds after
     // the client panel's "Notificaciones".
     auto* overdue = new OverdueTimers(m_core->portfolio(), m_menu->interaction(), m_menu.get());
@@ -189,6 +229,8 @@ void Application::start()
             buscar->show();
     });
     windows.insert(QStringLiteral("Tfexpor"), [expor](bool) { expor->showCentred(); });
+    windows.insert(GeneralCashPage::kWindow, [cajaMayor](bool) { cajaMayor->openModal(); });
+    windows.insert(UserBrowserPage::kWindow, [consulta](bool) { consulta->showCentred(); });
     WidgetInteraction::setWindowOpener([windows](const QString& window, bool modal) {
         if (const auto open = windows.constFind(window); open != windows.constEnd())
             (*open)(modal);

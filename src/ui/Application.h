@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class Clock;
@@ -9,6 +10,7 @@ class Core;
 class LoginWindow;
 class MenuWindow;
 class Settings;
+class QMessageBox;
 
 // The window edge: an exception that escapes a slot, a timer or an event handler is shown to the operator
 // in a message box, and the program goes on instead of aborting.
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<Core> m_core;
     std::unique_ptr<LoginWindow> m_login;
     std::unique_ptr<MenuWindow> m_menu;
+    // The one box that tells of a failed cash-box pass.
+    QPointer<QMessageBox> m_passFailure;
 };
 
 // The program's entry after the QApplication exists: one instance, the style, the windows, the loop.

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void closing_rolled_back_on_overflow();
     void two_users_close_on_one_day();
     void failing_pass_is_told_once();
+    void failing_pass_of_an_operation_is_told_by_the_operation_alone_data();
+    void failing_pass_of_an_operation_is_told_by_the_operation_alone();
     void timer_runs_from_start_up();
 };
 
@@ -441,6 +443,37 @@ void TestCashBoxPage::failing_pass_is_told_once()
     f.expense(2000000000);
     QVERIFY(!f.box().RecalcularCaja());
     QCOMPARE(failures.size(), 2);
+}
+
+void TestCashBoxPage::failing_pass_of_an_operation_is_told_by_the_operation_alone_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("refresh") << CashBoxPage::kActualizar;
+    QTest::newRow("one pass now") << CashBoxPage::kRecalcular;
+    QTest::newRow("compare") << CashBoxPage::kComparar;
+    QTest::newRow("close") << CashBoxPage::kCierre;
+}
+
+// The operator who pressed the button sees the failure in the operation's own error box; the timer's notice
+// stays away, then and at the next passes that fail the same way.
+void TestCashBoxPage::failing_pass_of_an_operation_is_told_by_the_operation_alone()
+{
+    QFETCH(QString, operation);
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    f.expense(2000000000);
+    f.expense(2000000000);
+    QSignalSpy failures(&f.box(), &CashBoxPage::passFailed);
+    f.box().setField(CashBoxPage::kTotalFisico, QStringLiteral("60.000"));
+    f.box().setField(CashBoxPage::kObservacion, QStringLiteral("CONTEO"));
+    f.ui.clear();
+    f.ui.queueAnswer(true);
+    f.box().run(operation, f.ui);
+    QCOMPARE(f.ui.errors().size(), 1);
+    QVERIFY(f.ui.errors().first().startsWith(QStringLiteral("Error al calcular la caja: ")));
+    QVERIFY(!f.box().RecalcularCaja());
+    QCOMPARE(failures.size(), 0);
+    QVERIFY(CashBoxPage::HayCajaAbierta(f.db()));
 }
 
 void TestCashBoxPage::timer_runs_from_start_up()
