@@ -354,5 +354,5 @@ void TestGeneralCashPage::month_print_lists_the_chosen_month_with_each_balance()
     QCOMPARE(f.ui.lastFocus(), GeneralCashPage::kMes);
 }
 
-QTEST_GUILESS_MAIN(TestGeneralCashPage)
+QTEST_MAIN(TestGeneralCashPage)
 #include "TestGeneralCashPage.moc"
