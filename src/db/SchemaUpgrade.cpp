@@ -70,9 +70,35 @@ struct VersionStep
     int version;
     std::function<void(Database&)> run;
 };
+// The cash box sums what the drawer paid out from EGRESOCAJA, which a file made before it never wrote. The day's
+// contracts and purchases (from the open box's opening, or from today when no box is open) are given their rows
+// from what they hold now, as the box used to read them: a contract's price to the seller, and an article's unit
+// cost times its units left, at least one.
+void recordEarlierPayouts(Database& db)
+{
+    QDate since = QDate::currentDate();
+    Query opening(db,
+        QStringLiteral("SELECT x.FECHA FROM MCAJA x WHERE x.TIPOMOVIMIENTO = 'apertura' AND NOT EXISTS (SELECT 1 "
+                       "FROM MCAJA c WHERE c.TIPOMOVIMIENTO = 'cierre' AND c.FECHA = x.FECHA) ORDER BY x.ID ROWS 1"));
+    opening.exec();
+    if (opening.next() && opening.value(0).toDate().isValid())
+        since = std::min(since, opening.value(0).toDate());
+    Query(db,
+        QStringLiteral("INSERT INTO EGRESOCAJA (FECHA, ORIGEN, REFERENCIA, VALOR) SELECT a.FECHAI, 'RETROVENTA', "
+                       "a.REGISTRO, a.CAP FROM RETROVENTA a WHERE a.FECHAI >= :desde AND a.CAP IS NOT NULL"))
+        .bind(QStringLiteral("desde"), since)
+        .exec();
+    Query(db,
+        QStringLiteral("INSERT INTO EGRESOCAJA (FECHA, ORIGEN, REFERENCIA, VALOR) SELECT a.FECHA, 'COMPRA', a.ID, "
+                       "a.MES1 * MAXVALUE(COALESCE(a.CANTIDAD, 0), 1) FROM COMDIRECTA a WHERE a.FECHA >= :desde AND "
+                       "a.MES1 IS NOT NULL AND (a.N IS NULL OR a.N <> '1')"))
+        .bind(QStringLiteral("desde"), since)
+        .exec();
+}
+
 const QList<VersionStep>& versionSteps()
 {
-    static const QList<VersionStep> steps {};
+    static const QList<VersionStep> steps { { 2, recordEarlierPayouts } };
     return steps;
 }
 
@@ -341,14 +367,11 @@ struct Plan
 {
     QStringList statements;
     QStringList notes; // what was left as it is, for the support log
-    // The version table is created or changed by the plan: rows go into it only after that is committed.
-    bool versionTableChanged = false;
 };
 
 Plan planUpgrade(Database& db, const Catalog& file, const Catalog& ours)
 {
     Plan plan;
-    const QString versionTable = QLatin1String(Schema::kVersionTable);
     QStringList indexNames;
     QStringList constrained; // TABLE.COLUMN of the file's key columns: the engine keeps their type
     for (const Index& index : file.indexes) {
@@ -454,10 +477,6 @@ Plan planUpgrade(Database& db, const Catalog& file, const Catalog& ours)
         plan.statements << indexStatement(index, name);
         indexNames << name;
     }
-    static const QRegularExpression versionTableStatement(
-        QStringLiteral("\\b%1\\b").arg(versionTable), QRegularExpression::CaseInsensitiveOption);
-    for (const QString& statement : plan.statements)
-        plan.versionTableChanged = plan.versionTableChanged || versionTableStatement.match(statement).hasMatch();
     return plan;
 }
 
@@ -606,20 +625,17 @@ Outcome prepare(Database& db)
         Transaction tx(db);
         for (const QString& statement : plan.statements)
             Query::execDirect(db, statement);
+        tx.commit();
+        // A table created or changed in a transaction takes rows only once that transaction is committed: the
+        // version's own steps and the version row come in a second one. A file left between the two is simply
+        // compared again at the next opening, and its steps run then.
+        Transaction rows(db);
         for (const VersionStep& step : versionSteps()) {
             if (step.version > from && step.version <= Schema::kVersion)
                 step.run(db);
         }
-        if (!plan.versionTableChanged)
-            writeVersionRow(db);
-        tx.commit();
-        if (plan.versionTableChanged) {
-            // A table created or changed in a transaction takes rows only once that transaction is committed.
-            // A file left here without the row is simply compared again at the next opening.
-            Transaction row(db);
-            writeVersionRow(db);
-            row.commit();
-        }
+        writeVersionRow(db);
+        rows.commit();
     } catch (const DbError& e) {
         const QString message
             = QStringLiteral(

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void incompleteFileIsRefused_data();
     void incompleteFileIsRefused();
     void newerSchemaIsRefused();
+    void theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade();
     void whatSchemaSqlAddsLaterIsMadeAtOpening();
     void createdFileHasForcedWritesAndItsVersion();
     void interruptedCreationNeverLeavesABrokenFile_data();
@@ -211,6 +212,51 @@ void TestSchemaUpgrade::incompleteFileIsRefused()
     // Nothing was added to it, and no copy was needed.
     QVERIFY(!hasTable(db, QStringLiteral("VERSIONESQUEMA")));
     QCOMPARE(QDir(dir.path()).entryList({ QStringLiteral("*.FDB") }), QStringList { QStringLiteral("VA.FDB") });
+}
+
+// A shop's file with its box open since yesterday: the contracts and purchases since then count as paid out of
+// the drawer (a 3-unit purchase as three units, a sold-out one as one), older ones and exported rows do not; a
+// second opening adds nothing.
+void TestSchemaUpgrade::theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade()
+{
+    QTemporaryDir dir;
+    const QString path = makeShopFile(dir.path());
+    const QDate today = QDate::currentDate();
+    {
+        Database shop(settingsFor(path), QStringLiteral("shop"));
+        shop.open();
+        const auto exec
+            = [&shop](const QString& sql, const QDate& day) { Query(shop, sql).bind(QStringLiteral("d"), day).exec(); };
+        exec(QStringLiteral("INSERT INTO MCAJA (ID, FECHA, TIPOMOVIMIENTO, MONTO) VALUES (1, :d, 'apertura', 100000)"),
+            today.addDays(-1));
+        exec(QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHAI, CAP) VALUES (10, :d, 300000)"),
+            today.addDays(-1));
+        exec(
+            QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, FECHAI, CAP) VALUES (9, :d, 500000)"), today.addDays(-2));
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, FECHA, MES1, CANTIDAD) VALUES (20, :d, 20000, 3)"), today);
+        exec(
+            QStringLiteral("INSERT INTO COMDIRECTA (ID, FECHA, MES1, CANTIDAD, SEPARE) VALUES (21, :d, 15000, 0, '1')"),
+            today);
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, FECHA, MES1, CANTIDAD, N) VALUES (22, :d, 70000, 1, '1')"),
+            today);
+    }
+    Database db(settingsFor(path), QStringLiteral("upgraded"));
+    db.open();
+    QVERIFY(SchemaUpgrade::prepare(db).upgraded);
+    const auto payouts = [&db]() {
+        Query query(db, QStringLiteral("SELECT ORIGEN, REFERENCIA, VALOR FROM EGRESOCAJA ORDER BY REFERENCIA"));
+        query.exec();
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString().trimmed() + QLatin1Char('|') + query.value(1).toString()
+                    + QLatin1Char('|') + query.value(2).toString();
+        return rows;
+    };
+    const QStringList expected { QStringLiteral("RETROVENTA|10|300000"), QStringLiteral("COMPRA|20|60000"),
+        QStringLiteral("COMPRA|21|15000") };
+    QCOMPARE(payouts(), expected);
+    QVERIFY(!SchemaUpgrade::prepare(db).upgraded);
+    QCOMPARE(payouts(), expected);
 }
 
 void TestSchemaUpgrade::newerSchemaIsRefused()
