@@ -228,6 +228,8 @@ void CashBoxWindow::showCentred()
 {
     if (raiseOrCentre(*this))
         return;
+    // The title names the signed-in user as soon as it shows, whether or not the window gets activated.
+    m_page.run(CashBoxPage::kActivar, *m_ui);
     show();
 }
 

@@ -119,6 +119,7 @@ void ReportsWindow::showCentred()
 {
     if (raiseOrCentre(*this))
         return;
+    m_page.run(ReportsPage::kActivar, *m_ui);
     show();
 }
 
