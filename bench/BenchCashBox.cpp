@@ -7,6 +7,8 @@
 // Debug build, 2 cores under a load average of about 8, medians of 5 repetitions, wall / CPU ms, one year and five:
 //   BM_CashBoxPass 14.7 / 4.24 and 15.7 / 4.42; BM_CashBoxRawSql 10.6 / 3.20 and 11.1 / 3.26 (five years: 1.41x wall,
 //   1.36x CPU). A pass that ran each sum as its own statement took 98.5 / 14.5: one statement per pass is the fix.
+// The same build on a quiet machine: BM_CashBoxPass 1.89 / 1.59 and 1.86 / 1.58; BM_CashBoxRawSql 1.47 / 1.23 and
+//   1.39 / 1.24 (five years: 1.34x wall, 1.27x CPU).
 #include "ShopSeed.h"
 
 #include "cash/CashBoxPage.h"

@@ -7,6 +7,8 @@
 //   BM_ConsolidadoPreview 350 / 241 against BM_ConsolidadoRawSql 265 / 166;
 //   BM_BalanceMenorPreview 107 / 44.6 against BM_BalanceMenorRawSql 101 / 42.1;
 //   BM_Chart 4.24 / 1.15 against BM_ChartRawSql 4.49 / 1.19.
+// The same build on a quiet machine, medians of 5 repetitions: Consolidado 218 / 216 against 155 / 154 (1.41x);
+//   BalanceMenor 23.9 / 23.1 against 23.4 / 22.7 (1.02x); Chart 0.519 / 0.393 against 0.457 / 0.311 (1.14x).
 #include "BenchDatabase.h"
 #include "ShopSeed.h"
 
