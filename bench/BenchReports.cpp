@@ -3,12 +3,12 @@
 // the plain statements it needs fetched bare through the driver (*RawSql). An opening is what the preview receives:
 // the selection row written, the queries run and every row read, in one transaction; painting is not included.
 //
-// Debug build, 2 cores under a load average of about 7, wall / CPU medians in ms, five years:
-//   BM_ConsolidadoPreview 350 / 241 against BM_ConsolidadoRawSql 265 / 166;
-//   BM_BalanceMenorPreview 107 / 44.6 against BM_BalanceMenorRawSql 101 / 42.1;
-//   BM_Chart 4.24 / 1.15 against BM_ChartRawSql 4.49 / 1.19.
-// The same build on a quiet machine, medians of 5 repetitions: Consolidado 218 / 216 against 155 / 154 (1.41x);
-//   BalanceMenor 23.9 / 23.1 against 23.4 / 22.7 (1.02x); Chart 0.519 / 0.393 against 0.457 / 0.311 (1.14x).
+// Debug build, quiet machine, wall / CPU medians of 5 repetitions in ms, five years:
+//   BM_ConsolidadoPreview 8.18 / 7.57 against BM_ConsolidadoRawSql 7.40 / 6.65 (1.11x);
+//   BM_BalanceMenorPreview 32.4 / 31.1 against BM_BalanceMenorRawSql 30.0 / 28.9 (1.08x);
+//   BM_Chart 0.551 / 0.421 against BM_ChartRawSql 0.498 / 0.363 (1.11x).
+// The month reports find their rows by date ranges and the (ANO, MES) indexes: "Consolidados del Mes" read every
+// table whole with EXTRACT before, 218 ms against 155 ms for its bare statement.
 #include "BenchDatabase.h"
 #include "ShopSeed.h"
 
@@ -96,12 +96,20 @@ BENCHMARK(BM_ConsolidadoPreview)->Arg(5)->Unit(benchmark::kMillisecond);
 void BM_ConsolidadoRawSql(benchmark::State& state)
 {
     Program program(static_cast<int>(state.range(0)));
-    ScriptedInteraction ui;
-    program.core->reports().printEntry(kConsolidado, ui); // the selection row, as the preview leaves it
-    const QSqlDatabase db = program.core->database().handle();
-    const QString sql = consolidadosTemplate(program.settings).rowsSql;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(fetch(state, db, sql));
+    QSqlDatabase db = program.core->database().handle();
+    const ReportTemplate sheet = consolidadosTemplate(program.settings);
+    for (auto _ : state) {
+        // What an opening asks of the database, as bare statements in one transaction: the selection row written,
+        // then the sheet's statements read.
+        db.transaction();
+        QSqlQuery(db).exec(QStringLiteral("UPDATE AUX SET MES = 11, ANO = 2026, FECHA = DATE '2026-11-15'"));
+        int cells = fetch(state, db, sheet.rowsSql);
+        if (!sheet.totalsSql.isEmpty())
+            cells += fetch(state, db, sheet.totalsSql);
+        cells += fetch(state, db, sheet.selectionSql);
+        db.commit();
+        benchmark::DoNotOptimize(cells);
+    }
 }
 BENCHMARK(BM_ConsolidadoRawSql)->Arg(5)->Unit(benchmark::kMillisecond);
 

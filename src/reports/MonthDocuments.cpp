@@ -7,17 +7,24 @@
 
 namespace {
 
-// The month of the AUX row (MES, ANO) and the month of its day (FECHA), for a date column of alias a.
+// The month of the AUX row (MES, ANO) and the month of its day (FECHA), for a date column of alias a. Both are
+// written as a range from the month's first day to the next month's, so that the column's index finds the rows
+// without reading the whole table.
+QString inRange(const QString& column, const QString& first)
+{
+    return column + QStringLiteral(" >= ") + first + QStringLiteral(" AND ") + column
+        + QStringLiteral(" < DATEADD(1 MONTH TO ") + first + QLatin1Char(')');
+}
+
 QString inAuxMonth(const QString& column)
 {
-    return QStringLiteral("EXTRACT(MONTH FROM ") + column + QStringLiteral(") = x.MES AND EXTRACT(YEAR FROM ") + column
-        + QStringLiteral(") = x.ANO");
+    return inRange(
+        column, QStringLiteral("DATEADD(x.MES - 1 MONTH TO DATEADD(x.ANO - 2000 YEAR TO DATE '2000-01-01'))"));
 }
 
 QString inMonthOfAuxDay(const QString& column)
 {
-    return QStringLiteral("EXTRACT(MONTH FROM ") + column + QStringLiteral(") = EXTRACT(MONTH FROM x.FECHA) AND ")
-        + QStringLiteral("EXTRACT(YEAR FROM ") + column + QStringLiteral(") = EXTRACT(YEAR FROM x.FECHA)");
+    return inRange(column, QStringLiteral("DATEADD(1 - EXTRACT(DAY FROM x.FECHA) DAY TO x.FECHA)"));
 }
 
 const QString kProrrogaSql = QStringLiteral("SELECT a.REG, a.NOMBRE, a.FECHAD, a.ABONO FROM ABONOS a "
