@@ -202,7 +202,9 @@ void Application::start()
             [this]() { GeneralCashWindow::logIn(m_core->generalCash(), m_menu->interaction(), m_menu.get()); });
     }
     // The user registration window (administrators only) and the user list it opens.
-    auto* registro = new UserRegistrationWindow(m_core->userRegistration(), m_menu.get());
+    // It has no parent window, so that it gets a taskbar button of its own; it goes with the menu window.
+    auto* registro = new UserRegistrationWindow(m_core->userRegistration());
+    connect(m_menu.get(), &QObject::destroyed, registro, [registro]() { delete registro; });
     if (QAction* action = m_menu->toolbarAction(QStringLiteral("Crear Usuario"))) {
         action->setEnabled(true);
         connect(action, &QAction::triggered, registro, &UserRegistrationWindow::showCentred);

@@ -57,8 +57,13 @@ void TestUserRegistrationWindow::registersAUserThatTheListShowsWithoutItsPasswor
     QAction* crear = application.menu().toolbarAction(QStringLiteral("Crear Usuario"));
     QVERIFY(crear->isEnabled());
     crear->trigger();
-    auto* window = application.menu().findChild<UserRegistrationWindow*>();
+    // A window of its own, not one over the menu window: it gets its own taskbar button.
+    UserRegistrationWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* registro = qobject_cast<UserRegistrationWindow*>(widget))
+            window = registro;
     QVERIFY(window);
+    QVERIFY(!window->parentWidget());
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->windowTitle(), QStringLiteral("Add Usuario"));
 
