@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -23,34 +24,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A label that shows a field of the page as it changes.
-QLabel* boundLabel(Page& page, const QString& field, const QString& objectName)
-{
-    auto* label = new QLabel(page.field(field));
-    label->setObjectName(objectName);
-    QObject::connect(&page, &Page::fieldChanged, label, [label, field](const QString& changed, const QString& value) {
-        if (changed == field)
-            label->setText(value);
-    });
-    return label;
-}
-
-// A button with an icon and no caption; its hint says what it does.
-QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    return button;
-}
-
-} // namespace
 
 ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     : QDialog(parent)
@@ -119,7 +92,7 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     AmountLineEdit::selectAllOnClick(valor);
     m_binder->bindLineEdit(ExpensesPage::kValor, valor);
     auto* guardar = iconButton(QStringLiteral("guardarButton"), QStringLiteral("Guardar gasto"),
-        style()->standardIcon(QStyle::SP_DialogSaveButton));
+        style()->standardIcon(QStyle::SP_DialogSaveButton), 24);
     m_binder->bindButton(ExpensesPage::kGuardar, guardar);
     auto* entry = new QGridLayout;
     entry->addWidget(new QLabel(QStringLiteral("Concepto:")), 0, 0);
@@ -145,34 +118,12 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     navigator->setObjectName(QStringLiteral("navegadorWidget"));
     auto* navRow = new QHBoxLayout(navigator);
     navRow->setContentsMargins(0, 0, 0, 0);
-    auto step = [this](int where) {
-        const int rows = m_gastos->model()->rowCount();
-        if (rows == 0)
-            return;
-        const int current = m_gastos->currentIndex().isValid() ? m_gastos->currentIndex().row() : 0;
-        const int row = where == 0 ? 0 : where == 3 ? rows - 1 : qBound(0, current + (where == 1 ? -1 : 1), rows - 1);
-        m_gastos->setCurrentIndex(m_gastos->model()->index(row, 0));
-    };
-    const struct
-    {
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-    } moves[] = { { "primeroButton", "Primero", QStyle::SP_MediaSkipBackward },
-        { "anteriorButton", "Anterior", QStyle::SP_MediaSeekBackward },
-        { "siguienteButton", "Siguiente", QStyle::SP_MediaSeekForward },
-        { "ultimoButton", "Último", QStyle::SP_MediaSkipForward } };
-    for (int i = 0; i < 4; ++i) {
-        auto* button = iconButton(
-            QString::fromLatin1(moves[i].name), QString::fromUtf8(moves[i].hint), style()->standardIcon(moves[i].icon));
-        connect(button, &QToolButton::clicked, this, [step, i]() { step(i); });
-        navRow->addWidget(button);
-    }
+    addRowMoves(navRow, m_gastos, this, 24);
     auto* eliminar = iconButton(QStringLiteral("eliminarButton"), QStringLiteral("Eliminar el gasto seleccionado"),
-        style()->standardIcon(QStyle::SP_TrashIcon));
+        style()->standardIcon(QStyle::SP_TrashIcon), 24);
     m_binder->bindButton(ExpensesPage::kEliminar, eliminar);
     auto* refrescar = iconButton(QStringLiteral("refrescarButton"), QStringLiteral("Refrescar la lista"),
-        style()->standardIcon(QStyle::SP_BrowserReload));
+        style()->standardIcon(QStyle::SP_BrowserReload), 24);
     m_binder->bindButton(ExpensesPage::kRefrescar, refrescar);
     navRow->addWidget(eliminar);
     navRow->addWidget(refrescar);
@@ -185,7 +136,7 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     fechaConsulta->setObjectName(QStringLiteral("fechaConsultaDateEdit"));
     m_binder->bindDateEdit(ExpensesPage::kFechaConsulta, fechaConsulta, page.dateFormat());
     auto* imprimir = iconButton(QStringLiteral("imprimirButton"), QStringLiteral("Imprimir los gastos del mes"),
-        style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        style()->standardIcon(QStyle::SP_FileDialogDetailedView), 24);
     m_binder->bindButton(ExpensesPage::kImprimir, imprimir);
     auto* consulta = new QWidget;
     consulta->setObjectName(QStringLiteral("consultaWidget"));
@@ -203,8 +154,8 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
         if (auto* push = qobject_cast<QPushButton*>(button))
             push->setAutoDefault(false);
 
-    auto* cerrar = iconButton(
-        QStringLiteral("cerrarButton"), QStringLiteral("Cerrar"), style()->standardIcon(QStyle::SP_DialogCloseButton));
+    auto* cerrar = iconButton(QStringLiteral("cerrarButton"), QStringLiteral("Cerrar"),
+        style()->standardIcon(QStyle::SP_DialogCloseButton), 24);
     connect(cerrar, &QToolButton::clicked, this, &QDialog::hide);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

@@ -5,6 +5,7 @@
 #include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
@@ -20,32 +21,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel* boundLabel(Page& page, const QString& field, const QString& objectName)
-{
-    auto* label = new QLabel(page.field(field));
-    label->setObjectName(objectName);
-    QObject::connect(&page, &Page::fieldChanged, label, [label, field](const QString& changed, const QString& value) {
-        if (changed == field)
-            label->setText(value);
-    });
-    return label;
-}
-
-QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    return button;
-}
-
-} // namespace
 
 FreeIncomeWindow::FreeIncomeWindow(FreeIncomePage& page, QWidget* parent)
     : QDialog(parent)
@@ -123,29 +98,7 @@ FreeIncomeWindow::FreeIncomeWindow(FreeIncomePage& page, QWidget* parent)
 
     // The navigator: moves, insert (refused: entries go through the save), delete, edit, post, cancel, refresh.
     auto* navRow = new QHBoxLayout;
-    auto step = [this](int where) {
-        const int rows = m_ingresos->model()->rowCount();
-        if (rows == 0)
-            return;
-        const int current = m_ingresos->currentIndex().isValid() ? m_ingresos->currentIndex().row() : 0;
-        const int row = where == 0 ? 0 : where == 3 ? rows - 1 : qBound(0, current + (where == 1 ? -1 : 1), rows - 1);
-        m_ingresos->setCurrentIndex(m_ingresos->model()->index(row, 0));
-    };
-    const struct
-    {
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-    } moves[] = { { "primeroButton", "Primero", QStyle::SP_MediaSkipBackward },
-        { "anteriorButton", "Anterior", QStyle::SP_MediaSeekBackward },
-        { "siguienteButton", "Siguiente", QStyle::SP_MediaSeekForward },
-        { "ultimoButton", "Último", QStyle::SP_MediaSkipForward } };
-    for (int i = 0; i < 4; ++i) {
-        auto* button = iconButton(
-            QString::fromLatin1(moves[i].name), QString::fromUtf8(moves[i].hint), style()->standardIcon(moves[i].icon));
-        connect(button, &QToolButton::clicked, this, [step, i]() { step(i); });
-        navRow->addWidget(button);
-    }
+    addRowMoves(navRow, m_ingresos, this);
     auto* insertar = iconButton(QStringLiteral("insertarButton"), QStringLiteral("Insertar"),
         style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_binder->bindButton(FreeIncomePage::kInsertar, insertar);

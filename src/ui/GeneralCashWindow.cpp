@@ -6,6 +6,7 @@
 #include "ui/PageBinder.h"
 #include "ui/PasswordDialog.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -52,17 +53,6 @@ public:
         return Acceptable;
     }
 };
-
-QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    return button;
-}
 
 QLineEdit* observationEdit(const QString& objectName, QObject* owner)
 {
@@ -160,7 +150,7 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
             }
         });
     auto* recargar = iconButton(QStringLiteral("recargarButton"), GeneralCashPage::kRecargar,
-        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)));
+        QIcon::fromTheme(QStringLiteral("document-save"), style()->standardIcon(QStyle::SP_DialogSaveButton)), 24);
     m_binder->bindButton(GeneralCashPage::kRecargar, recargar);
     auto* recargaGrid = new QGridLayout(recarga);
     recargaGrid->addWidget(new QLabel(QStringLiteral("Total /Recargar")), 0, 0);
@@ -203,7 +193,7 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
     });
     m_ui->addField(GeneralCashPage::kDestino, cajaMenor);
     auto* transferir = iconButton(QStringLiteral("transferirButton"), GeneralCashPage::kTransferir,
-        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight)));
+        QIcon::fromTheme(QStringLiteral("go-next"), style()->standardIcon(QStyle::SP_ArrowRight)), 24);
     m_binder->bindButton(GeneralCashPage::kTransferir, transferir);
     auto* destinoRow = new QHBoxLayout;
     destinoRow->addWidget(cajaMenor);
@@ -225,10 +215,11 @@ GeneralCashWindow::GeneralCashWindow(GeneralCashPage& page, QWidget* parent)
     mes->setDisplayFormat(QStringLiteral("d/MM/yyyy"));
     auto* imprimir = iconButton(QStringLiteral("imprimirButton"), QStringLiteral("Imprimir los movimientos del mes"),
         QIcon::fromTheme(
-            QStringLiteral("document-print-preview"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+            QStringLiteral("document-print-preview"), style()->standardIcon(QStyle::SP_FileDialogDetailedView)),
+        24);
     m_binder->bindButton(GeneralCashPage::kImprimir, imprimir);
-    auto* cerrar = iconButton(
-        QStringLiteral("cerrarButton"), QStringLiteral("Cerrar"), style()->standardIcon(QStyle::SP_DialogCloseButton));
+    auto* cerrar = iconButton(QStringLiteral("cerrarButton"), QStringLiteral("Cerrar"),
+        style()->standardIcon(QStyle::SP_DialogCloseButton), 24);
     connect(cerrar, &QToolButton::clicked, this, &QDialog::hide);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Movimientos del mes:")));

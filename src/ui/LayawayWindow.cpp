@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -31,18 +32,6 @@ QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnl
     edit->setToolTip(hint);
     edit->setReadOnly(readOnly);
     return edit;
-}
-
-// A label that shows a field of the page as it changes.
-QLabel* boundLabel(Page& page, const QString& field, const QString& objectName)
-{
-    auto* label = new QLabel(page.field(field));
-    label->setObjectName(objectName);
-    QObject::connect(&page, &Page::fieldChanged, label, [label, field](const QString& changed, const QString& value) {
-        if (changed == field)
-            label->setText(value);
-    });
-    return label;
 }
 
 } // namespace

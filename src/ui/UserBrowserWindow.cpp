@@ -4,6 +4,7 @@
 #include "inventory/InventoryTableModel.h"
 #include "ui/PageBinder.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -70,17 +71,6 @@ private:
     int m_passwordColumn;
     int m_roleColumn;
 };
-
-QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(objectName);
-    button->setIcon(icon);
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(hint);
-    button->setAccessibleName(hint);
-    return button;
-}
 
 } // namespace
 
@@ -155,30 +145,7 @@ UserBrowserWindow::UserBrowserWindow(UserBrowserPage& page, QWidget* parent)
 
     // The navigator: moves, insert (refused: users are registered in their own window), delete, edit, refresh.
     auto* navRow = new QHBoxLayout;
-    auto step = [this](int where) {
-        const int rows = m_usuarios->model()->rowCount();
-        if (rows == 0)
-            return;
-        const int current = m_usuarios->currentIndex().isValid() ? m_usuarios->currentIndex().row() : 0;
-        const int row = where == 0 ? 0 : where == 3 ? rows - 1 : qBound(0, current + (where == 1 ? -1 : 1), rows - 1);
-        m_usuarios->setCurrentIndex(m_usuarios->model()->index(row, 0));
-    };
-    const struct
-    {
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-        const char* themeIcon;
-    } moves[] = { { "primeroButton", "Primero", QStyle::SP_MediaSkipBackward, "go-first" },
-        { "anteriorButton", "Anterior", QStyle::SP_MediaSeekBackward, "go-previous" },
-        { "siguienteButton", "Siguiente", QStyle::SP_MediaSeekForward, "go-next" },
-        { "ultimoButton", "Último", QStyle::SP_MediaSkipForward, "go-last" } };
-    for (int i = 0; i < 4; ++i) {
-        auto* button = iconButton(QString::fromLatin1(moves[i].name), QString::fromUtf8(moves[i].hint),
-            QIcon::fromTheme(QString::fromLatin1(moves[i].themeIcon), style()->standardIcon(moves[i].icon)));
-        connect(button, &QToolButton::clicked, this, [step, i]() { step(i); });
-        navRow->addWidget(button);
-    }
+    addRowMoves(navRow, m_usuarios, this);
     auto* insertar = iconButton(QStringLiteral("insertarButton"), QStringLiteral("Insertar"),
         QIcon::fromTheme(QStringLiteral("list-add"), style()->standardIcon(QStyle::SP_FileDialogNewFolder)));
     m_binder->bindButton(UserBrowserPage::kInsertar, insertar);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class Page;
+class QHBoxLayout;
+class QIcon;
+class QLabel;
+class QTableView;
+class QToolButton;
+class QWidget;
+
+// Small pieces the windows build their forms from.
+
+// A label that shows a field of the page as it changes.
+QLabel* boundLabel(Page& page, const QString& field, const QString& objectName);
+
+// A button with an icon and no caption; its hint says what it does.
+QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon, int iconSize = 22);
+
+// The navigator's first, previous, next and last buttons over a grid, added to a row; they move the grid's
+// current row.
+void addRowMoves(QHBoxLayout* row, QTableView* grid, QWidget* owner, int iconSize = 22);
