@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -17,20 +18,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnly)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(hint);
-    edit->setToolTip(hint);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-} // namespace
 
 CashReceiptWindow::CashReceiptWindow(CashReceiptPage& page, QWidget* parent)
     : QDialog(parent)

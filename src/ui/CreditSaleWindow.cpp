@@ -5,6 +5,7 @@
 #include "ui/PageBinder.h"
 #include "ui/RowSetModel.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -20,16 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnly)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(hint);
-    edit->setToolTip(hint);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
 
 QValidator* digitsOnly(QObject* parent)
 {

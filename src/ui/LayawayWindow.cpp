@@ -22,20 +22,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnly)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(objectName);
-    edit->setPlaceholderText(hint);
-    edit->setToolTip(hint);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-} // namespace
-
 LayawayWindow::LayawayWindow(LayawayPage& page, QWidget* parent)
     : QDialog(parent)
     , m_page(page)

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -18,6 +19,16 @@ QLabel* boundLabel(Page& page, const QString& field, const QString& objectName)
             label->setText(value);
     });
     return label;
+}
+
+QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnly)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(hint);
+    edit->setToolTip(hint);
+    edit->setReadOnly(readOnly);
+    return edit;
 }
 
 QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon, int iconSize)

@@ -6,6 +6,7 @@ class Page;
 class QHBoxLayout;
 class QIcon;
 class QLabel;
+class QLineEdit;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -14,6 +15,9 @@ class QWidget;
 
 // A label that shows a field of the page as it changes.
 QLabel* boundLabel(Page& page, const QString& field, const QString& objectName);
+
+// A text box whose hint shows inside it and as its tool tip.
+QLineEdit* lineEdit(const QString& objectName, const QString& hint, bool readOnly = false);
 
 // A button with an icon and no caption; its hint says what it does.
 QToolButton* iconButton(const QString& objectName, const QString& hint, const QIcon& icon, int iconSize = 22);
