@@ -403,10 +403,16 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
     const QDate today = m_clock.today();
     const QString usuarioHistorial = m_session.userLabel + field(kObservacion);
     qint32 pendiente = 0;
+    bool closedMeanwhile = false;
     // The closing row, the snapshot, the history row and the sold-out articles' delete stand or fall together:
     // a failure leaves the box open and nothing written.
     try {
         runWithNumbers(m_db, [&] {
+            // Another terminal may have closed this box while the question was open.
+            const std::optional<Opening> still = openOpening(m_db);
+            closedMeanwhile = !still || still->id != opening->id || still->fecha != opening->fecha;
+            if (closedMeanwhile)
+                return;
             const int saidId = takeId(m_db, KeyColumn::SaidId);
             const int hyId = takeId(m_db, KeyColumn::HycajaId);
             rewriteRow(m_db, saidId, today, QStringLiteral("cierre"), cierre, m_session.userLabel,
@@ -457,6 +463,13 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
     } catch (const std::exception& e) {
         ui.error(QStringLiteral("No se pudo cerrar la caja; la caja sigue abierta y no se guardó nada. ")
             + QStringLiteral("Error al calcular los totales: ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (closedMeanwhile) {
+        show(ui, { QStringLiteral("La caja ya fue cerrada desde otro equipo; no se guardó nada.") });
+        m_counted.reset();
+        RecalcularCaja();
+        Q_EMIT boxChanged();
         return;
     }
     if (pendiente != 0)

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void closing_writes_history_snapshot_and_removes_sold_out();
     void closing_rolled_back_on_overflow();
     void two_users_close_on_one_day();
+    void box_closed_elsewhere_while_asking_is_not_closed_twice();
     void failing_pass_is_told_once();
     void failing_pass_of_an_operation_is_told_by_the_operation_alone_data();
     void failing_pass_of_an_operation_is_told_by_the_operation_alone();
@@ -339,6 +340,34 @@ void TestCashBoxPage::comparison_on_closed_box_is_refused()
     QVERIFY(f.close());
     QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Debe abrir la caja") });
     QCOMPARE(f.ui.questions(), QStringList {});
+}
+
+// Another terminal closes the box while this one's question is open: this closing writes nothing.
+void TestCashBoxPage::box_closed_elsewhere_while_asking_is_not_closed_twice()
+{
+    struct OtherTerminal : ScriptedInteraction
+    {
+        Database* db = nullptr;
+        bool ask(const QString& text) override
+        {
+            ScriptedInteraction::ask(text);
+            execSql(*db,
+                QStringLiteral("UPDATE MCAJA SET ID = 7, TIPOMOVIMIENTO = 'cierre', COMENTARIO = 'Cierre de caja'"));
+            return true;
+        }
+    };
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("50.000")));
+    OtherTerminal other;
+    other.db = &f.db();
+    f.box().setField(CashBoxPage::kObservacion, QStringLiteral("CIERRE"));
+    QVERIFY(f.box().run(CashBoxPage::kCierre, other));
+    QCOMPARE(other.texts(QStringLiteral("message")),
+        QStringList { QStringLiteral("La caja ya fue cerrada desde otro equipo; no se guardó nada.") });
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM SAID")).toInt(), 0);
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM HYCAJA")).toInt(), 0);
+    QCOMPARE(f.column(QStringLiteral("SELECT ID FROM MCAJA")).toInt(), 7);
+    QVERIFY(!f.box().isOpen());
 }
 
 void TestCashBoxPage::box_holding_exactly_zero_can_be_closed()
