@@ -1,7 +1,13 @@
 # Each tests/scripts/<name>.json is played on a fresh database; its output must equal <name>.expected. The documents
 # a script writes (steps with "pdf", relative to the run's folder) are checked against <name>.pdftext, whose lines
 # "FILE|TEXT" each name a document and a text it must hold.
-file(GLOB scripts "${SCRIPTS}/*.json")
+# -DONLY=<name> plays that script alone; -DTEMPLATE=<file> copies a database made once by create-db instead of
+# creating one for each script.
+if(ONLY)
+    set(scripts "${SCRIPTS}/${ONLY}.json")
+else()
+    file(GLOB scripts "${SCRIPTS}/*.json")
+endif()
 string(RANDOM LENGTH 8 suffix)
 set(work "$ENV{TMPDIR}")
 if(NOT work)
@@ -19,9 +25,13 @@ foreach(script ${scripts})
         file(GLOB inputs "${SCRIPTS}/${name}.input/*")
         file(COPY ${inputs} DESTINATION "${run}")
     endif()
-    execute_process(COMMAND "${CLI}" create-db "${db}" RESULT_VARIABLE rc ERROR_VARIABLE err)
-    if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "create-db failed: ${err}")
+    if(TEMPLATE AND EXISTS "${TEMPLATE}")
+        file(COPY_FILE "${TEMPLATE}" "${db}")
+    else()
+        execute_process(COMMAND "${CLI}" create-db "${db}" RESULT_VARIABLE rc ERROR_VARIABLE err)
+        if(NOT rc EQUAL 0)
+            message(FATAL_ERROR "create-db failed: ${err}")
+        endif()
     endif()
     # The scripts keep their settings (the cloud flags among them) away from the user's own.
     set(ENV{VALMORA_CONFIG} "${run}/valmora.ini")

@@ -3,6 +3,7 @@
 // temporary folder; the system's service is never used.
 #include "db/Database.h"
 #include "db/Query.h"
+#include "support/SkipOrFail.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -124,7 +125,7 @@ void TestTwoTerminals::initTestCase()
     const QString isql = findIsql();
     const QString home = findFirebirdHome();
     if (server.isEmpty() || isql.isEmpty() || home.isEmpty())
-        QSKIP("No hay servidor Firebird 3 instalado (firebird3.0-server, firebird3.0-utils).");
+        VALMORA_SKIP_OR_FAIL("No hay servidor Firebird 3 instalado (firebird3.0-server, firebird3.0-utils).");
     const int port = freePort();
     QVERIFY(port > 0);
 
@@ -160,7 +161,7 @@ void TestTwoTerminals::initTestCase()
         { QStringLiteral("-q"), QStringLiteral("-user"), kUser, QStringLiteral("-i"),
             root.filePath(QStringLiteral("security.sql")) });
     if (!makeSecurity.waitForFinished(60000) || !QFileInfo::exists(security))
-        QSKIP(qPrintable(QStringLiteral("No se pudo crear la base de seguridad del servidor: ")
+        VALMORA_SKIP_OR_FAIL(qPrintable(QStringLiteral("No se pudo crear la base de seguridad del servidor: ")
             + QString::fromUtf8(makeSecurity.readAll())));
 
     m_server = std::make_unique<QProcess>();
@@ -168,7 +169,7 @@ void TestTwoTerminals::initTestCase()
     m_server->setProcessChannelMode(QProcess::MergedChannels);
     m_server->start(server, {});
     if (!m_server->waitForStarted(10000))
-        QSKIP(qPrintable(QStringLiteral("El servidor Firebird no arranca: ") + m_server->errorString()));
+        VALMORA_SKIP_OR_FAIL(qPrintable(QStringLiteral("El servidor Firebird no arranca: ") + m_server->errorString()));
     bool listening = false;
     for (int i = 0; i < 100 && !listening; ++i) {
         QTcpSocket probe;
@@ -181,7 +182,8 @@ void TestTwoTerminals::initTestCase()
         }
     }
     if (!listening)
-        QSKIP(qPrintable(QStringLiteral("El servidor Firebird no escucha: ") + QString::fromUtf8(m_server->readAll())));
+        VALMORA_SKIP_OR_FAIL(
+            qPrintable(QStringLiteral("El servidor Firebird no escucha: ") + QString::fromUtf8(m_server->readAll())));
 
     // The form the settings give for a server on another port: host/port:path.
     m_database = QStringLiteral("localhost/%1:%2").arg(port).arg(root.filePath(QStringLiteral("VA.FDB")));

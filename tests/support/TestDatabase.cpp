@@ -1,9 +1,13 @@
 #include "support/TestDatabase.h"
 
 #include "db/Query.h"
+#include "db/Schema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <ibase.h>
 #include <stdexcept>
 
 namespace {
@@ -21,17 +25,62 @@ DatabaseSettings settingsFor(const QString& path)
 
 int g_connections = 0;
 
+// A test's file lives for seconds in a temporary folder: waiting for the disk at every commit buys nothing there,
+// and the copies of the template keep the template's setting.
+void turnForcedWritesOff(const DatabaseSettings& settings)
+{
+    QByteArray dpb(1, char(isc_dpb_version1));
+    const auto text = [&dpb](char tag, const QByteArray& value) {
+        dpb.append(tag);
+        dpb.append(char(value.size()));
+        dpb.append(value);
+    };
+    text(isc_dpb_user_name, settings.user.toUtf8());
+    text(isc_dpb_password, settings.password.toUtf8());
+    dpb.append(char(isc_dpb_force_write));
+    dpb.append(char(1));
+    dpb.append(char(0));
+    ISC_STATUS_ARRAY status {};
+    isc_db_handle db = 0;
+    const QByteArray name = settings.path.toUtf8();
+    if (isc_attach_database(status, 0, name.constData(), &db, static_cast<short>(dpb.size()), dpb.constData()))
+        throw std::runtime_error("no se pudo abrir la plantilla de prueba");
+    isc_detach_database(status, &db);
+}
+
 } // namespace
 
 QString TestDatabase::templatePath()
 {
     static QString path;
-    if (path.isEmpty()) {
-        const QString candidate = templateDir().filePath(QStringLiteral("template.fdb"));
-        Database::createFile(settingsFor(candidate));
-        path = candidate;
+    if (!path.isEmpty())
+        return path;
+    // One template for every test program of a build, named after the schema it was made from: building it takes
+    // seconds, copying it a moment. Programs running side by side each build under their own name and the first
+    // rename wins.
+    QString folder = QString::fromLocal8Bit(qgetenv("VALMORA_TEST_TEMPLATE_DIR"));
+#ifdef VALMORA_TEST_TEMPLATE_DIR
+    if (folder.isEmpty())
+        folder = QStringLiteral(VALMORA_TEST_TEMPLATE_DIR);
+#endif
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        folder = templateDir().path();
+    const QString shared = QDir(folder).filePath(
+        QStringLiteral("template-v%1-%2.fdb").arg(Schema::kVersion).arg(Schema::fingerprint().left(16)));
+    if (!QFileInfo::exists(shared)) {
+        const QString own = templateDir().filePath(QStringLiteral("template.fdb"));
+        Database::createFile(settingsFor(own));
+        turnForcedWritesOff(settingsFor(own));
+        const QString staged = shared + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+        QFile::remove(staged);
+        if (!QFile::copy(own, staged))
+            return path = own;
+        if (!QFile::rename(staged, shared))
+            QFile::remove(staged);
+        if (!QFileInfo::exists(shared))
+            return path = own;
     }
-    return path;
+    return path = shared;
 }
 
 TestDatabase::TestDatabase(const QDate& today)

@@ -1,6 +1,7 @@
 #include "app/Core.h"
 #include "db/Query.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/SkipOrFail.h"
 #include "support/TestDatabase.h"
 #include "ui/MenuWindow.h"
 #include "ui/Style.h"
@@ -83,7 +84,7 @@ void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
     applyAmethystStyle(*qApp);
     applyIconTheme();
     if (!QIcon::hasThemeIcon(QStringLiteral("document-send")))
-        QSKIP("the Adwaita icon theme is not installed (scripts/install-deps installs it)");
+        VALMORA_SKIP_OR_FAIL("the Adwaita icon theme is not installed (scripts/install-deps installs it)");
     TestDatabase test;
     Core core(test.settings(), test.clock());
     core.openDatabase();

@@ -1,3 +1,4 @@
+#include "support/SkipOrFail.h"
 #include "ui/Translations.h"
 
 #include <QAbstractButton>
@@ -33,7 +34,8 @@ void TestTranslations::standardButtonsAreSpanish()
     QFETCH(QString, text);
     const QString catalogue = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_es.qm");
     if (!QFile::exists(catalogue))
-        QSKIP("Qt's Spanish catalogue is not installed (scripts/install-deps installs qt6-translations-l10n)");
+        VALMORA_SKIP_OR_FAIL(
+            "Qt's Spanish catalogue is not installed (scripts/install-deps installs qt6-translations-l10n)");
     QVERIFY(installSpanishTranslations(*qApp));
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("Valmora"), QStringLiteral("¿Continuar?"),
