@@ -8,8 +8,8 @@
 #include <memory>
 
 // A fresh database file for one test: copied from a template that is created from the schema once per
-// build (once per program when no template folder is set). Also hands out a settings file and a fixed clock pointing at
-// it.
+// build (once per program when no template folder is set). Also hands out a settings file and a fixed
+// clock pointing at it.
 class TestDatabase
 {
 public:
