@@ -7,6 +7,7 @@
 #include "base/Money.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "cash/CashPayouts.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/Contracts.h"
 #include "db/Database.h"
@@ -88,6 +89,7 @@ void RetroventaPage::EliminarRetroventa(Interaction& ui)
         if (state == Contracts::UndoState::Free) {
             Contracts::remove(m_db, m);
             Ledger::reverseContractIntake(m_db, m);
+            CashPayouts::remove(m_db, CashPayouts::Origin::Contract, m);
             tx.commit();
         }
     }

@@ -38,6 +38,7 @@ const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTID
 const QString kRecalcularArticulo = QStringLiteral(
     "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 
+
 const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
 
 // The purchase list's columns an operator may type into, and the statement that writes each; the column's name
@@ -134,6 +135,18 @@ bool restock(Database& db, int articleId, const Purchase& purchase, const QDate&
     Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
     CashPayouts::record(db, today, CashPayouts::Origin::Restock, articleId, purchase.total);
     tx.commit();
+    return true;
+}
+
+// Takes a purchase back inside the caller's transaction: the article, its ledger rows and what the drawer paid
+// for it. A row already gone from the inventory takes nothing from the ledger or the box; false then.
+bool removePurchase(Database& db, int id)
+{
+    if (!Articles::exists(db, id))
+        return false;
+    Ledger::reversePurchase(db, id);
+    CashPayouts::remove(db, CashPayouts::Origin::Purchase, id);
+    Articles::remove(db, id);
     return true;
 }
 
@@ -480,20 +493,18 @@ void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
         return;
-    if (!Articles::exists(m_db, saved.id)) {
-        m_session.forgetSaved();
-        m_session.regventa = 0;
-        ui.message(kNadaQueEliminar);
-        return;
-    }
+    bool found = false;
     {
         Transaction tx(m_db);
-        Ledger::reversePurchase(m_db, saved.id);
-        Articles::remove(m_db, saved.id);
+        found = removePurchase(m_db, saved.id);
         tx.commit();
     }
     m_session.forgetSaved();
     m_session.regventa = 0;
+    if (!found) {
+        ui.message(kNadaQueEliminar);
+        return;
+    }
     refreshList();
     refreshNextNumbers();
     inventoryChanged();
@@ -511,11 +522,7 @@ void PurchasesPage::deleteFromGrid(Interaction& ui)
         return;
     {
         Transaction tx(m_db);
-        // A row already gone from the inventory takes nothing from the ledger.
-        if (Articles::exists(m_db, id)) {
-            Ledger::reversePurchase(m_db, id);
-            Articles::remove(m_db, id);
-        }
+        removePurchase(m_db, id);
         tx.commit();
     }
     if (m_session.lastSaved.kind == RecordKind::Purchase && m_session.lastSaved.id == id) {

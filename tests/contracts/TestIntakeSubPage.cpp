@@ -519,6 +519,9 @@ void TestIntakeSubPage::eliminarRemovesTheContractSavedLast()
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 2")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 2")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 1")), 3);
+    // What the drawer paid for it is back in the drawer: the box no longer counts it.
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 2")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 1 AND VALOR = 100000")), 1);
     QCOMPARE(f.band().field(RetroventaPage::kRegistro), QStringLiteral("2"));
     // The removed contract must leave the cloud too: its node is emptied and sent again at the next upload.
     QVERIFY(f.core.session().swretro);
