@@ -21,6 +21,8 @@ QString originText(Origin origin)
         return QStringLiteral("COMPRA");
     case Origin::Restock:
         return QStringLiteral("REPOSICION");
+    case Origin::CostAddition:
+        return QStringLiteral("ADICIONCOSTO");
     }
     return {};
 }

@@ -11,7 +11,9 @@ class Database;
 // operation removes its row in its own: the box then counts only what left the drawer and stayed out.
 namespace CashPayouts {
 
-enum class Origin { Contract, Purchase, Restock };
+// A cost addition raises an article's unit cost, and a later addition or the article selling out overwrites what
+// the row says was added: its payout is kept here like a purchase's.
+enum class Origin { Contract, Purchase, Restock, CostAddition };
 
 QString originText(Origin origin);
 void record(Database& db, const QDate& fecha, Origin origin, int referencia, qint32 valor);

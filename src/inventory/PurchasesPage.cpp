@@ -138,14 +138,16 @@ bool restock(Database& db, int articleId, const Purchase& purchase, const QDate&
     return true;
 }
 
-// Takes a purchase back inside the caller's transaction: the article, its ledger rows and what the drawer paid
-// for it. A row already gone from the inventory takes nothing from the ledger or the box; false then.
+// Takes a purchase back inside the caller's transaction: the article, its ledger rows (the cost additions' too)
+// and what the drawer paid for them. A row already gone from the inventory takes nothing from the ledger or the
+// box; false then.
 bool removePurchase(Database& db, int id)
 {
     if (!Articles::exists(db, id))
         return false;
     Ledger::reversePurchase(db, id);
     CashPayouts::remove(db, CashPayouts::Origin::Purchase, id);
+    CashPayouts::remove(db, CashPayouts::Origin::CostAddition, id);
     Articles::remove(db, id);
     return true;
 }

@@ -10,6 +10,7 @@
 #include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "cash/CashPayouts.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -606,6 +607,8 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
         Query(m_db, kCantidadPorDefecto).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kValorDelArticulo).bind(QStringLiteral("id"), id).exec();
         Ledger::postCostAddition(m_db, fecha, *shownIdreg, *detalle, addition);
+        // Numbered like its ledger rows, so that what takes those back takes this back too.
+        CashPayouts::record(m_db, fecha, CashPayouts::Origin::CostAddition, *shownIdreg, addition);
         tx.commit();
     }
     refreshList();

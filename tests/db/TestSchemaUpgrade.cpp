@@ -239,6 +239,13 @@ void TestSchemaUpgrade::theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade()
             today);
         exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, FECHA, MES1, CANTIDAD, N) VALUES (22, :d, 70000, 1, '1')"),
             today);
+        // Bought earlier, its cost raised while the box was open; another's raised before the opening.
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, FECHA, MES1, CANTIDAD, ADICION, FECHAA) VALUES "
+                            "(23, 23, '2020-01-01', 60000, 1, 10000, :d)"),
+            today);
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, FECHA, MES1, CANTIDAD, ADICION, FECHAA) VALUES "
+                            "(24, 24, '2020-01-01', 60000, 1, 5000, :d)"),
+            today.addDays(-3));
     }
     Database db(settingsFor(path), QStringLiteral("upgraded"));
     db.open();
@@ -253,7 +260,7 @@ void TestSchemaUpgrade::theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade()
         return rows;
     };
     const QStringList expected { QStringLiteral("RETROVENTA|10|300000"), QStringLiteral("COMPRA|20|60000"),
-        QStringLiteral("COMPRA|21|15000") };
+        QStringLiteral("COMPRA|21|15000"), QStringLiteral("ADICIONCOSTO|23|10000") };
     QCOMPARE(payouts(), expected);
     QVERIFY(!SchemaUpgrade::prepare(db).upgraded);
     QCOMPARE(payouts(), expected);
