@@ -31,13 +31,6 @@ const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres
 const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
 const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
 const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
-const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :CantidadComprada,     "
-                                        "MES1 = :PrecioCompra,     VENTA = :Venta,     FECHA = :FECHA WHERE ID = "
-                                        ":IDArticulo");
-// VALOR = MES1 × CANTIDAD, for the article just written only: the other rows did not change.
-const QString kRecalcularArticulo = QStringLiteral(
-    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
-
 
 const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
 
@@ -123,16 +116,8 @@ std::optional<Purchase> purchaseFromFields(const PurchasesPage& page, FieldCheck
 bool restock(Database& db, int articleId, const Purchase& purchase, const QDate& today)
 {
     Transaction tx(db);
-    if (!Articles::exists(db, articleId))
+    if (!Articles::restock(db, articleId, purchase.quantity, purchase.unitCost, purchase.venta, today))
         return false;
-    Query(db, kRestock)
-        .bind(QStringLiteral("CantidadComprada"), purchase.quantity)
-        .bind(QStringLiteral("PrecioCompra"), purchase.unitCost)
-        .bind(QStringLiteral("Venta"), purchase.venta)
-        .bind(QStringLiteral("FECHA"), today)
-        .bind(QStringLiteral("IDArticulo"), articleId)
-        .exec();
-    Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
     CashPayouts::record(db, today, CashPayouts::Origin::Restock, articleId, purchase.total);
     tx.commit();
     return true;
