@@ -115,9 +115,22 @@ void recordEarlierCostAdditions(Database& db)
         .exec();
 }
 
+// Articles that came from custody in a shop's file carry neither units nor a unit cost: each is one unit, and
+// its value is what it cost. Filled here once, every reader (sales, credit, layaway, write-offs, reports, the
+// cloud) finds an article like any other.
+void fillArticlesWithoutUnits(Database& db)
+{
+    Query(db, QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = 1 WHERE CANTIDAD IS NULL")).exec();
+    Query(db,
+        QStringLiteral("UPDATE COMDIRECTA SET MES1 = VALOR / CANTIDAD WHERE MES1 IS NULL AND VALOR IS NOT NULL AND "
+                       "CANTIDAD > 0"))
+        .exec();
+}
+
 void versionThree(Database& db)
 {
     recordEarlierCostAdditions(db);
+    fillArticlesWithoutUnits(db);
 }
 
 const QList<VersionStep>& versionSteps()
