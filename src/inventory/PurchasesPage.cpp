@@ -57,6 +57,14 @@ const EditableColumn* editableColumn(const QString& name)
     return nullptr;
 }
 
+int rowWhere(const RowSet& rows, const QString& column, const QString& value)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (toText(rows.value(row, column)).trimmed() == value)
+            return row;
+    return -1;
+}
+
 // The supplier chosen and still there, and the three amounts filled in.
 std::optional<Refusal> checkPurchase(const PurchasesPage& page, Database& db)
 {
@@ -351,14 +359,51 @@ void PurchasesPage::inventoryWrittenBy(const QObject* writer)
 
 void PurchasesPage::clearForNewClient() { setField(kIdCompra, kIdCompra); }
 
+void PurchasesPage::clearPurchaseForm()
+{
+    setField(kIdCompra, kIdCompra);
+    selectRow(kTipos, -1);
+    setField(kTipo, QString());
+    fillAllCategories();
+    setField(kCategoria, QString());
+    setList(kSubcategorias, {});
+    selectRow(kSubcategorias, -1);
+    setField(kSubcategoria, QString());
+    setField(kDescripcion, QString());
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kValorUnitario, QString());
+    setField(kValorCompra, QStringLiteral("0"));
+    setField(kValorVenta, QStringLiteral("0"));
+    setField(kCodigoBarra, QString());
+    setField(kIdCategoria, QString());
+    setPicture(kFoto, QByteArray());
+}
+
 void PurchasesPage::takeCatalogueEntry(const CatalogueEntry& entry)
 {
+    clearPurchaseForm();
+    // The entry's kind and category chosen as the operator would: the category's subcategories are offered.
+    const int kindRow = rowWhere(list(kTipos), QStringLiteral("DES"), entry.tipo);
+    if (kindRow >= 0) {
+        selectRow(kTipos, kindRow);
+        Query query(m_db, kCategoriesOfKind);
+        query.bind(QStringLiteral("ID1"), entry.tipo).exec();
+        setList(kCategorias, readRowSet(query));
+        const int categoryRow = rowWithId(list(kCategorias), entry.idCategoria);
+        selectRow(kCategorias, categoryRow);
+        if (categoryRow >= 0) {
+            Query subcategories(m_db, kSubcategories);
+            subcategories.bind(QStringLiteral("ID"), entry.idCategoria).exec();
+            setList(kSubcategorias, readRowSet(subcategories));
+            selectRow(kSubcategorias, -1);
+        }
+    }
+    setField(kCategoria, entry.categoria);
     setField(kDescripcion, entry.nombre);
     setField(kValorCompra, formatAmountEntry(QString::number(entry.precio)));
     setField(kIdCategoria, QString::number(entry.idCategoria));
-    setField(kCategoria, entry.categoria);
-    // An entry without a photo must not leave the previous article's photo in the frame.
     setPicture(kFoto, entry.foto);
+    Q_EMIT showRequested();
 }
 
 bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
