@@ -347,6 +347,7 @@ void CataloguePage::PasarDatosAlFormulario(Interaction& ui)
 
 void CataloguePage::chooseKind(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::Catalogo);
     const QString kind = field(kItem);
     setList(kCategoriasInventario, {});
     selectRow(kCategoriasInventario, -1);

@@ -469,6 +469,16 @@ void TestCataloguePage::theRestrictedRoleIsRefusedInTheCore()
     QVERIFY(!f.page().run(CataloguePage::kGuarda, f.ui));
     QCOMPARE(countRows(f.db(), QStringLiteral("CATEGORIA")), 4);
     QCOMPARE(countRows(f.db(), QStringLiteral("CATALOGO")), 0);
+
+    // The inventory tab's category list stays empty for a clerk, and with nobody signed in.
+    for (const bool signedIn : { true, false }) {
+        f.core.session().signedIn = signedIn;
+        f.page().setField(CataloguePage::kItem, QStringLiteral("ORO"));
+        f.ui.clear();
+        QVERIFY(!f.page().run(CataloguePage::kElegirItem, f.ui));
+        QCOMPARE(f.ui.errors().size(), 1);
+        QVERIFY(f.page().list(CataloguePage::kCategoriasInventario).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestCataloguePage)
