@@ -213,7 +213,15 @@ void Core::wireInventoryLists()
         [page = m_sales.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
         [page = m_layaway.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
         [page = m_creditSale.get()](const QObject* writer) { page->inventoryWrittenBy(writer); },
-        [page = m_recycling.get()](const QObject* writer) { page->othersWrote(writer); },
+        // A move out of custody or the portfolio changes those lists too.
+        [this](const QObject* writer) {
+            QStringList lists { RecyclingPage::kCompras };
+            if (writer == m_custody.get() || writer == m_portfolio.get() || writer == m_export.get())
+                lists << RecyclingPage::kRetroventa;
+            if (writer == m_portfolio.get() || writer == m_export.get())
+                lists << RecyclingPage::kCartera;
+            m_recycling->othersWrote(writer, lists);
+        },
     };
     const auto tell = [&views](auto* writer, auto written) {
         QObject::connect(writer, written, writer, [views, writer]() {
@@ -232,10 +240,11 @@ void Core::wireInventoryLists()
     // The write-off window also lists the contracts in custody and the portfolio.
     RecyclingPage* recycling = m_recycling.get();
     for (IntakeSubPage* page : { m_intakeOro.get(), m_intakeArticulo.get(), m_intakeVehiculo.get() })
-        QObject::connect(page, &IntakeSubPage::saved, recycling, [recycling, page]() { recycling->othersWrote(page); });
+        QObject::connect(page, &IntakeSubPage::saved, recycling,
+            [recycling, page]() { recycling->othersWrote(page, { RecyclingPage::kRetroventa }); });
     PaymentsPage* payments = m_payments.get();
     QObject::connect(payments, &PaymentsPage::contractsChanged, recycling,
-        [recycling, payments]() { recycling->othersWrote(payments); });
+        [recycling, payments]() { recycling->othersWrote(payments, { RecyclingPage::kRetroventa }); });
 }
 
 // An article that changes place (custody, portfolio, sales inventory) is shown by the lists of both places

@@ -88,7 +88,7 @@ const SumRow kSums[] = {
     { "E. Compras Directas:", Side::Expense,
         "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN IN ('COMPRA', 'REPOSICION')" },
     { "E.Adicion al precio de compra(Inventario de Articulos en Ventas)", Side::Expense,
-        "SELECT SUM(a.ADICION) FROM COMDIRECTA a WHERE a.FECHAA >= x.FECHA" },
+        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = 'ADICIONCOSTO'" },
     { "Gastos", Side::Expense, "SELECT SUM(a.VALOR) FROM GASTO a WHERE a.FECHAI >= x.FECHA" },
 };
 

@@ -6,6 +6,7 @@ namespace {
 
 const QString kInsert = QStringLiteral(
     "INSERT INTO EGRESOCAJA (FECHA, ORIGEN, REFERENCIA, VALOR) VALUES (:fecha, :origen, :referencia, :valor)");
+const QString kDelete = QStringLiteral("DELETE FROM EGRESOCAJA WHERE ORIGEN = :origen AND REFERENCIA = :referencia");
 
 } // namespace
 
@@ -20,6 +21,8 @@ QString originText(Origin origin)
         return QStringLiteral("COMPRA");
     case Origin::Restock:
         return QStringLiteral("REPOSICION");
+    case Origin::CostAddition:
+        return QStringLiteral("ADICIONCOSTO");
     }
     return {};
 }
@@ -32,6 +35,13 @@ void record(Database& db, const QDate& fecha, Origin origin, int referencia, qin
         .bind(QStringLiteral("referencia"), referencia)
         .bind(QStringLiteral("valor"), valor)
         .exec();
+}
+
+int remove(Database& db, Origin origin, int referencia)
+{
+    Query query(db, kDelete);
+    query.bind(QStringLiteral("origen"), originText(origin)).bind(QStringLiteral("referencia"), referencia).exec();
+    return query.numRowsAffected();
 }
 
 } // namespace CashPayouts

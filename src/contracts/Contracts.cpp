@@ -11,6 +11,11 @@ const QString kExists = QStringLiteral("SELECT 1 FROM RETROVENTA WHERE REGISTRO 
 const QString kPicture = QStringLiteral("SELECT FOTO FROM RETROVENTA WHERE REGISTRO = :registro");
 const QString kClient = QStringLiteral("SELECT CEDULA FROM RETROVENTA WHERE REGISTRO = :registro");
 const QString kDelete = QStringLiteral("DELETE FROM RETROVENTA WHERE REGISTRO = :registro");
+const QString kDescription = QStringLiteral("SELECT DESCRIPCION FROM RETROVENTA WHERE REGISTRO = :registro");
+const QString kLockForUndo = QStringLiteral("SELECT PAGO FROM RETROVENTA WHERE REGISTRO = :registro WITH LOCK");
+const QString kDependents
+    = QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE EXISTS (SELECT 1 FROM ABONOS WHERE REG = :registro) "
+                     "OR EXISTS (SELECT 1 FROM ADICION WHERE REGISTRO = :registro)");
 const QString kCopyToCartera = QStringLiteral(
     "INSERT INTO CARTERA (ID, IDREG, CLIENTE, DESCRIPCION, CAPITAL, CEDULA, EVALUO, PRESTAMO, FECHAI, TIPO, "
     "FECHAGRACIA, FOTO, CATEGORIA, FECHATRPASO) "
@@ -83,6 +88,26 @@ bool remove(Database& db, qint32 registro)
     Query query(db, kDelete);
     query.bind(QStringLiteral("registro"), registro).exec();
     return query.numRowsAffected() > 0;
+}
+
+std::optional<QString> description(Database& db, qint32 registro)
+{
+    Query query(db, kDescription);
+    query.bind(QStringLiteral("registro"), registro).exec();
+    if (!query.next())
+        return std::nullopt;
+    return toText(query.value(0));
+}
+
+UndoState lockForUndo(Database& db, qint32 registro)
+{
+    Query lock(db, kLockForUndo);
+    lock.bind(QStringLiteral("registro"), registro).exec();
+    if (!lock.next())
+        return UndoState::Missing;
+    if (toText(lock.value(0)).trimmed().compare(QLatin1String("s"), Qt::CaseInsensitive) == 0)
+        return UndoState::Depended;
+    return ::exists(db, kDependents, QStringLiteral("registro"), registro) ? UndoState::Depended : UndoState::Free;
 }
 
 std::optional<QVariant> picture(Database& db, qint32 registro)

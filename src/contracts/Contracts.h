@@ -85,6 +85,18 @@ bool exists(Database& db, qint32 registro);
 bool isClients(Database& db, qint32 registro, const QString& cedula);
 // True when the contract was there.
 bool remove(Database& db, qint32 registro);
+// The contract's description (empty when it has none); nothing when the contract is gone.
+std::optional<QString> description(Database& db, qint32 registro);
+
+// Whether the intake that wrote a contract can still be undone.
+enum class UndoState {
+    Missing, // no such contract (any more)
+    Depended, // paid, or payments or additions name it: they rest on it
+    Free,
+};
+// Read inside the undo's transaction with the contract's row locked: a payment or addition another terminal
+// writes meanwhile waits for the undo, or the undo fails on it.
+UndoState lockForUndo(Database& db, qint32 registro);
 // The contract's picture (NULL when it has none); nothing when the contract is gone.
 std::optional<QVariant> picture(Database& db, qint32 registro);
 

@@ -7,6 +7,7 @@
 #include "base/Money.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "cash/CashPayouts.h"
 #include "contracts/ClientPanel.h"
 #include "contracts/Contracts.h"
 #include "db/Database.h"
@@ -68,15 +69,38 @@ void RetroventaPage::listContracts(const QString& cedula)
 
 void RetroventaPage::EliminarRetroventa(Interaction& ui)
 {
-    if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
+    const LastSaved saved = m_session.lastSaved;
+    const std::optional<QString> descripcion
+        = saved.kind == RecordKind::Contract ? Contracts::description(m_db, saved.id) : std::nullopt;
+    if (!descripcion) {
+        if (saved.kind == RecordKind::Contract)
+            m_session.forgetSaved();
+        ui.message(kNadaQueEliminar);
         return;
-    // "Registro:" shows the next free number, so the contract saved last is the one before it.
-    const qint32 m = checkedSub(readInteger(field(kRegistro)), 1);
+    }
+    const qint32 m = saved.id;
+    if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?") + QLatin1Char('\n')
+            + QStringLiteral("Contrato %1: %2").arg(m).arg(*descripcion)))
+        return;
+    Contracts::UndoState state = Contracts::UndoState::Missing;
     {
         Transaction tx(m_db);
-        Contracts::remove(m_db, m);
-        Ledger::reverseContractIntake(m_db, m);
-        tx.commit();
+        state = Contracts::lockForUndo(m_db, m);
+        if (state == Contracts::UndoState::Free) {
+            Contracts::remove(m_db, m);
+            Ledger::reverseContractIntake(m_db, m);
+            CashPayouts::remove(m_db, CashPayouts::Origin::Contract, m);
+            tx.commit();
+        }
+    }
+    if (state == Contracts::UndoState::Depended) {
+        ui.message(kContratoConPagos.arg(m));
+        return;
+    }
+    m_session.forgetSaved();
+    if (state == Contracts::UndoState::Missing) {
+        ui.message(kNadaQueEliminar);
+        return;
     }
     m_session.markContractsRemoved();
 

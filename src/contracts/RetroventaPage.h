@@ -30,6 +30,10 @@ public:
     static inline const QString kContratos = QStringLiteral("Contratos");
     static inline const QString kEliminar = QStringLiteral("Eliminar");
     static inline const QString kDelDia = QStringLiteral("Retroventa  del Dia");
+    static inline const QString kNadaQueEliminar = QStringLiteral("No hay un contrato guardado para eliminar.");
+    // %1 the contract's number.
+    static inline const QString kContratoConPagos
+        = QStringLiteral("El contrato %1 ya tiene pagos o adiciones: no se eliminó nada.");
 
     RetroventaPage(const PageContext& context, ClientPanel& panel, QObject* parent = nullptr);
 
@@ -37,6 +41,8 @@ public:
     void refreshRegistro();
     // The contract list: the client's open contracts.
     void listContracts(const QString& cedula);
+    // Undoes the intake this terminal saved last, while it is still the last save of the operation window and
+    // nothing rests on the contract: the contract, its intake ledger rows and its payout go together.
     void EliminarRetroventa(Interaction& ui);
     void ImprimirRetroventasDelDia(Interaction& ui);
     // Sets the day list's date picker to today.

@@ -10,7 +10,7 @@ namespace Schema {
 
 // The schema's version. It is raised only for a change that needs a step of its own (a change of meaning);
 // added tables, columns, indexes and wider columns are found and made by comparing with schema.sql.
-inline constexpr int kVersion = 2;
+inline constexpr int kVersion = 3;
 inline constexpr const char* kVersionTable = "VERSIONESQUEMA";
 
 // schema.sql split into statements.

@@ -70,11 +70,8 @@ struct VersionStep
     int version;
     std::function<void(Database&)> run;
 };
-// The cash box sums what the drawer paid out from EGRESOCAJA, which a file made before it never wrote. The day's
-// contracts and purchases (from the open box's opening, or from today when no box is open) are given their rows
-// from what they hold now, as the box used to read them: a contract's price to the seller, and an article's unit
-// cost times its units left, at least one.
-void recordEarlierPayouts(Database& db)
+// The day from which the open box counts: its opening, or today when no box is open.
+QDate openBoxSince(Database& db)
 {
     QDate since = QDate::currentDate();
     Query opening(db,
@@ -83,6 +80,16 @@ void recordEarlierPayouts(Database& db)
     opening.exec();
     if (opening.next() && opening.value(0).toDate().isValid())
         since = std::min(since, opening.value(0).toDate());
+    return since;
+}
+
+// The cash box sums what the drawer paid out from EGRESOCAJA, which a file made before it never wrote. The day's
+// contracts and purchases (from the open box's opening, or from today when no box is open) are given their rows
+// from what they hold now, as the box used to read them: a contract's price to the seller, and an article's unit
+// cost times its units left, at least one.
+void recordEarlierPayouts(Database& db)
+{
+    const QDate since = openBoxSince(db);
     Query(db,
         QStringLiteral("INSERT INTO EGRESOCAJA (FECHA, ORIGEN, REFERENCIA, VALOR) SELECT a.FECHAI, 'RETROVENTA', "
                        "a.REGISTRO, a.CAP FROM RETROVENTA a WHERE a.FECHAI >= :desde AND a.CAP IS NOT NULL"))
@@ -96,9 +103,39 @@ void recordEarlierPayouts(Database& db)
         .exec();
 }
 
+// Cost additions became payouts of their own: the additions since the open box's opening get their row from what
+// the article holds now (its last addition, numbered like the addition's ledger rows).
+void recordEarlierCostAdditions(Database& db)
+{
+    Query(db,
+        QStringLiteral("INSERT INTO EGRESOCAJA (FECHA, ORIGEN, REFERENCIA, VALOR) SELECT a.FECHAA, 'ADICIONCOSTO', "
+                       "COALESCE(a.IDREG, a.ID), a.ADICION FROM COMDIRECTA a WHERE a.FECHAA >= :desde AND "
+                       "a.ADICION IS NOT NULL AND a.ADICION <> 0"))
+        .bind(QStringLiteral("desde"), openBoxSince(db))
+        .exec();
+}
+
+// Articles that came from custody in a shop's file carry neither units nor a unit cost: each is one unit, and
+// its value is what it cost. Filled here once, every reader (sales, credit, layaway, write-offs, reports, the
+// cloud) finds an article like any other.
+void fillArticlesWithoutUnits(Database& db)
+{
+    Query(db, QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = 1 WHERE CANTIDAD IS NULL")).exec();
+    Query(db,
+        QStringLiteral("UPDATE COMDIRECTA SET MES1 = VALOR / CANTIDAD WHERE MES1 IS NULL AND VALOR IS NOT NULL AND "
+                       "CANTIDAD > 0"))
+        .exec();
+}
+
+void versionThree(Database& db)
+{
+    recordEarlierCostAdditions(db);
+    fillArticlesWithoutUnits(db);
+}
+
 const QList<VersionStep>& versionSteps()
 {
-    static const QList<VersionStep> steps { { 2, recordEarlierPayouts } };
+    static const QList<VersionStep> steps { { 2, recordEarlierPayouts }, { 3, versionThree } };
     return steps;
 }
 

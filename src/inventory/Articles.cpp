@@ -12,6 +12,15 @@ namespace {
 const QString kExists = QStringLiteral("SELECT FIRST 1 1 FROM COMDIRECTA WHERE ID = :id");
 const QString kStock = QStringLiteral("SELECT CANTIDAD, FECHA FROM COMDIRECTA WHERE ID = :id");
 const QString kTakeOut = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD - :unidades WHERE ID = :id");
+const QString kGiveBack = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :INC WHERE ID = :ID");
+const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :CantidadComprada,     "
+                                        "MES1 = :PrecioCompra,     VENTA = :Venta,     FECHA = :FECHA WHERE ID = "
+                                        ":IDArticulo");
+// The stock value is the unit cost times the units; a row missing either keeps the value it was given.
+const QString kRevalue = QStringLiteral(
+    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
+const QString kRevalueAll
+    = QStringLiteral("UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 const QString kSetAside = QStringLiteral("UPDATE COMDIRECTA SET SEPARE = 1 WHERE ID = :id");
 const QString kDelete = QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = :id");
 
@@ -90,6 +99,7 @@ std::optional<StockRefusal> takeUnits(Database& db, int id, qint32 units, const 
     if (before->cantidad < units)
         return StockRefusal { StockRefusal::Reason::Short, before->cantidad };
     Query(db, kTakeOut).bind(QStringLiteral("unidades"), units).bind(QStringLiteral("id"), id).exec();
+    revalue(db, id);
 
     // Sold out: bought today it stays until the cash box closes, set aside; bought before, it goes.
     const std::optional<ArticleStock> after = stock(db, id);
@@ -100,6 +110,31 @@ std::optional<StockRefusal> takeUnits(Database& db, int id, qint32 units, const 
             remove(db, id);
     }
     return std::nullopt;
+}
+
+void revalue(Database& db, int id) { Query(db, kRevalue).bind(QStringLiteral("id"), id).exec(); }
+
+void revalueAll(Database& db) { Query(db, kRevalueAll).exec(); }
+
+void addUnits(Database& db, int id, qint32 units)
+{
+    Query(db, kGiveBack).bind(QStringLiteral("INC"), units).bind(QStringLiteral("ID"), id).exec();
+    revalue(db, id);
+}
+
+bool restock(Database& db, int id, qint32 units, qint32 unitCost, qint32 venta, const QDate& fecha)
+{
+    Query query(db, kRestock);
+    query.bind(QStringLiteral("CantidadComprada"), units)
+        .bind(QStringLiteral("PrecioCompra"), unitCost)
+        .bind(QStringLiteral("Venta"), venta)
+        .bind(QStringLiteral("FECHA"), fecha)
+        .bind(QStringLiteral("IDArticulo"), id)
+        .exec();
+    if (query.numRowsAffected() == 0)
+        return false;
+    revalue(db, id);
+    return true;
 }
 
 std::optional<QVariant> cellValue(
@@ -126,6 +161,8 @@ void setCell(Database& db, const QString& column, int id, const QVariant& value)
                 .bind(QStringLiteral("valor"), value)
                 .bind(QStringLiteral("id"), id)
                 .exec();
+            if (column == QLatin1String("CANTIDAD") || column == QLatin1String("MES1"))
+                revalue(db, id);
             return;
         }
     }

@@ -48,7 +48,9 @@ struct StockRefusal
     qint32 available = 0;
 };
 
-// The rows of COMDIRECTA, by their own key ID. Every write runs inside the caller's open transaction.
+// The rows of COMDIRECTA, by their own key ID. Every write runs inside the caller's open transaction. Whatever
+// changes an article's units or unit cost goes through here, and keeps its stock value VALOR = MES1 × CANTIDAD:
+// the closing snapshot, the write-offs and the lists read that value.
 namespace Articles {
 
 void insert(Database& db, const ArticleRow& row);
@@ -62,14 +64,23 @@ std::optional<ArticleStock> stock(Database& db, int id);
 // taken. Refuses, writing nothing, when the row is gone or holds fewer units. An article sold out is kept out of
 // the lists until the cash box closes when it was bought on `today`, and deleted otherwise.
 std::optional<StockRefusal> takeUnits(Database& db, int id, qint32 units, const QDate& today);
+// Gives units back (a sale taken back).
+void addUnits(Database& db, int id, qint32 units);
+// More units bought for an article already on sale, at a new unit cost and sale price, dated `fecha`. False when
+// the article is gone.
+bool restock(Database& db, int id, qint32 units, qint32 unitCost, qint32 venta, const QDate& fecha);
+// The article's value worked out again from its unit cost and units, for a write that changed either.
+void revalue(Database& db, int id);
+// Every article's value, as the inventory report wants it.
+void revalueAll(Database& db);
 
 // The text typed into one cell of an inventory grid as the value its column stores: a whole amount (NULL when
 // left empty) for a number column, the text itself otherwise, each checked against the column. Nothing when the
 // check refused it; it has shown why and put the cursor on `focus`.
 std::optional<QVariant> cellValue(
     FieldCheck& check, const QString& column, bool number, const QString& text, const QString& focus);
-// Writes one cell edited in a grid, by the article's own key. Only the columns the grids edit are written; any
-// other name is the program's fault and throws.
+// Writes one cell edited in a grid, by the article's own key; a new quantity or unit cost revalues the article.
+// Only the columns the grids edit are written; any other name is the program's fault and throws.
 void setCell(Database& db, const QString& column, int id, const QVariant& value);
 
 } // namespace Articles

@@ -31,8 +31,10 @@ const QString kCatalogoSql = QStringLiteral("SELECT IDARTICULO, NOMBRE, PRECIO, 
 const QString kCargarSql = QStringLiteral("SELECT IDARTICULO, NOMBRE, PRECIO, IDCATEGORIA FROM CATALOGO WHERE "
                                           "IDCATEGORIA = :IDCATEGORIA ORDER BY NOMBRE");
 const QString kFotoSql = QStringLiteral("SELECT FOTO FROM CATALOGO WHERE IDARTICULO = :id");
-const QString kEntrySql
-    = QStringLiteral("SELECT NOMBRE, PRECIO, IDCATEGORIA, FOTO FROM CATALOGO WHERE IDARTICULO = :id");
+// The entry with its own category: the picker on the tab may show another one.
+const QString kEntrySql = QStringLiteral(
+    "SELECT a.NOMBRE, a.PRECIO, a.IDCATEGORIA, a.FOTO, c.CATEGORIA, c.DES FROM CATALOGO a LEFT JOIN CATEGORIA c "
+    "ON c.ID = a.IDCATEGORIA WHERE a.IDARTICULO = :id");
 const QString kInsertCatalogo = QStringLiteral("INSERT INTO CATALOGO (IDARTICULO, IDCATEGORIA, NOMBRE, PRECIO, FOTO) "
                                                "VALUES (:idarticulo, :idcategoria, :nombre, :precio, :foto)");
 const QString kInventarioSql = QStringLiteral(
@@ -335,9 +337,8 @@ void CataloguePage::PasarDatosAlFormulario(Interaction& ui)
         throw OverflowError();
     entry.precio = static_cast<qint32>(std::llround(precio));
     entry.idCategoria = toInt32(query.value(2));
-    const int pickerRow = selectedRow(kCategoriasCatalogo);
-    entry.categoria
-        = pickerRow < 0 ? QString() : toText(list(kCategoriasCatalogo).value(pickerRow, QStringLiteral("CATEGORIA")));
+    entry.categoria = toText(query.value(4));
+    entry.tipo = toText(query.value(5)).trimmed();
     entry.foto = query.value(3).isNull() ? QByteArray() : query.value(3).toByteArray();
     Q_EMIT entryHandedOff(entry);
     if (!entry.foto.isEmpty())
@@ -346,6 +347,7 @@ void CataloguePage::PasarDatosAlFormulario(Interaction& ui)
 
 void CataloguePage::chooseKind(Interaction& ui)
 {
+    RolePolicy(m_session).require(Privilege::Catalogo);
     const QString kind = field(kItem);
     setList(kCategoriasInventario, {});
     selectRow(kCategoriasInventario, -1);

@@ -16,7 +16,8 @@ struct CatalogueEntry
     QString nombre;
     qint32 precio = 0;
     int idCategoria = 0;
-    QString categoria; // the text of the catalogue tab's category picker
+    QString categoria; // the name of the entry's own category (empty when it is gone)
+    QString tipo; // that category's kind: "ORO", "ELECTRODOMESTICO" or "VEHICULO"
     QByteArray foto; // empty: the entry has none
 };
 

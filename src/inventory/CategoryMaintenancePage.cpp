@@ -85,6 +85,8 @@ void CategoryMaintenancePage::activate()
 
 void CategoryMaintenancePage::refresh(EditableTable& table, const QString& list)
 {
+    // The lists are the administrator's like the writes: a clerk, or nobody signed in, reads nothing here.
+    RolePolicy(m_session).require(Privilege::Catalogo);
     // The row the grid pointed at stays current when it is still there.
     const int key = currentKey(table, list);
     const RowSet rows = table.rows({ kId });

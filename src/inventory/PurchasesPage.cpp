@@ -31,12 +31,6 @@ const QString kInsertSupplier = QStringLiteral("INSERT INTO clientes (id,nombres
 const QString kSupplierExists = QStringLiteral("SELECT COUNT(*) AS CANTIDAD FROM CLIENTES WHERE NOMBRES = :NOMBRE");
 const QString kCategoriesOfKind = QStringLiteral("SELECT CATEGORIA,id FROM CATEGORIA WHERE des = :ID1");
 const QString kSubcategories = QStringLiteral("SELECT ID, SUBCATEGORIA FROM CATEGORIA1 WHERE IDCATEGORIA = :ID");
-const QString kRestock = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :CantidadComprada,     "
-                                        "MES1 = :PrecioCompra,     VENTA = :Venta,     FECHA = :FECHA WHERE ID = "
-                                        ":IDArticulo");
-// VALOR = MES1 × CANTIDAD, for the article just written only: the other rows did not change.
-const QString kRecalcularArticulo = QStringLiteral(
-    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 
 const QString kKinds[] = { QStringLiteral("ORO"), QStringLiteral("ELECTRODOMESTICO"), QStringLiteral("VEHICULO") };
 
@@ -61,6 +55,14 @@ const EditableColumn* editableColumn(const QString& name)
         if (name.compare(QLatin1String(column.name), Qt::CaseInsensitive) == 0)
             return &column;
     return nullptr;
+}
+
+int rowWhere(const RowSet& rows, const QString& column, const QString& value)
+{
+    for (int row = 0; row < rows.size(); ++row)
+        if (toText(rows.value(row, column)).trimmed() == value)
+            return row;
+    return -1;
 }
 
 // The supplier chosen and still there, and the three amounts filled in.
@@ -122,18 +124,24 @@ std::optional<Purchase> purchaseFromFields(const PurchasesPage& page, FieldCheck
 bool restock(Database& db, int articleId, const Purchase& purchase, const QDate& today)
 {
     Transaction tx(db);
-    if (!Articles::exists(db, articleId))
+    if (!Articles::restock(db, articleId, purchase.quantity, purchase.unitCost, purchase.venta, today))
         return false;
-    Query(db, kRestock)
-        .bind(QStringLiteral("CantidadComprada"), purchase.quantity)
-        .bind(QStringLiteral("PrecioCompra"), purchase.unitCost)
-        .bind(QStringLiteral("Venta"), purchase.venta)
-        .bind(QStringLiteral("FECHA"), today)
-        .bind(QStringLiteral("IDArticulo"), articleId)
-        .exec();
-    Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), articleId).exec();
     CashPayouts::record(db, today, CashPayouts::Origin::Restock, articleId, purchase.total);
     tx.commit();
+    return true;
+}
+
+// Takes a purchase back inside the caller's transaction: the article, its ledger rows (the cost additions' too)
+// and what the drawer paid for them. A row already gone from the inventory takes nothing from the ledger or the
+// box; false then.
+bool removePurchase(Database& db, int id)
+{
+    if (!Articles::exists(db, id))
+        return false;
+    Ledger::reversePurchase(db, id);
+    CashPayouts::remove(db, CashPayouts::Origin::Purchase, id);
+    CashPayouts::remove(db, CashPayouts::Origin::CostAddition, id);
+    Articles::remove(db, id);
     return true;
 }
 
@@ -351,14 +359,51 @@ void PurchasesPage::inventoryWrittenBy(const QObject* writer)
 
 void PurchasesPage::clearForNewClient() { setField(kIdCompra, kIdCompra); }
 
+void PurchasesPage::clearPurchaseForm()
+{
+    setField(kIdCompra, kIdCompra);
+    selectRow(kTipos, -1);
+    setField(kTipo, QString());
+    fillAllCategories();
+    setField(kCategoria, QString());
+    setList(kSubcategorias, {});
+    selectRow(kSubcategorias, -1);
+    setField(kSubcategoria, QString());
+    setField(kDescripcion, QString());
+    setField(kCantidad, QStringLiteral("1"));
+    setField(kValorUnitario, QString());
+    setField(kValorCompra, QStringLiteral("0"));
+    setField(kValorVenta, QStringLiteral("0"));
+    setField(kCodigoBarra, QString());
+    setField(kIdCategoria, QString());
+    setPicture(kFoto, QByteArray());
+}
+
 void PurchasesPage::takeCatalogueEntry(const CatalogueEntry& entry)
 {
+    clearPurchaseForm();
+    // The entry's kind and category chosen as the operator would: the category's subcategories are offered.
+    const int kindRow = rowWhere(list(kTipos), QStringLiteral("DES"), entry.tipo);
+    if (kindRow >= 0) {
+        selectRow(kTipos, kindRow);
+        Query query(m_db, kCategoriesOfKind);
+        query.bind(QStringLiteral("ID1"), entry.tipo).exec();
+        setList(kCategorias, readRowSet(query));
+        const int categoryRow = rowWithId(list(kCategorias), entry.idCategoria);
+        selectRow(kCategorias, categoryRow);
+        if (categoryRow >= 0) {
+            Query subcategories(m_db, kSubcategories);
+            subcategories.bind(QStringLiteral("ID"), entry.idCategoria).exec();
+            setList(kSubcategorias, readRowSet(subcategories));
+            selectRow(kSubcategorias, -1);
+        }
+    }
+    setField(kCategoria, entry.categoria);
     setField(kDescripcion, entry.nombre);
     setField(kValorCompra, formatAmountEntry(QString::number(entry.precio)));
     setField(kIdCategoria, QString::number(entry.idCategoria));
-    setField(kCategoria, entry.categoria);
-    // An entry without a photo must not leave the previous article's photo in the frame.
     setPicture(kFoto, entry.foto);
+    Q_EMIT showRequested();
 }
 
 bool PurchasesPage::isEditable(const QString& column) const { return editableColumn(column) != nullptr; }
@@ -480,20 +525,18 @@ void PurchasesPage::EliminarUltimaCompra(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Está seguro de borrar el registro?")))
         return;
-    if (!Articles::exists(m_db, saved.id)) {
-        m_session.forgetSaved();
-        m_session.regventa = 0;
-        ui.message(kNadaQueEliminar);
-        return;
-    }
+    bool found = false;
     {
         Transaction tx(m_db);
-        Ledger::reversePurchase(m_db, saved.id);
-        Articles::remove(m_db, saved.id);
+        found = removePurchase(m_db, saved.id);
         tx.commit();
     }
     m_session.forgetSaved();
     m_session.regventa = 0;
+    if (!found) {
+        ui.message(kNadaQueEliminar);
+        return;
+    }
     refreshList();
     refreshNextNumbers();
     inventoryChanged();
@@ -511,11 +554,7 @@ void PurchasesPage::deleteFromGrid(Interaction& ui)
         return;
     {
         Transaction tx(m_db);
-        // A row already gone from the inventory takes nothing from the ledger.
-        if (Articles::exists(m_db, id)) {
-            Ledger::reversePurchase(m_db, id);
-            Articles::remove(m_db, id);
-        }
+        removePurchase(m_db, id);
         tx.commit();
     }
     if (m_session.lastSaved.kind == RecordKind::Purchase && m_session.lastSaved.id == id) {

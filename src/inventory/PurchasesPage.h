@@ -105,7 +105,8 @@ public:
 
     // What the client panel's "Limpiar" does to this page.
     void clearForNewClient();
-    // A catalogue entry starts a new purchase: its name, price, category and photo fill the fields.
+    // A catalogue entry starts a new purchase: the form is cleared of the previous article, then the entry's name,
+    // price, category (with its kind, so its subcategories can be chosen) and photo fill it, and the page is shown.
     void takeCatalogueEntry(const CatalogueEntry& entry);
     // `writer` wrote COMDIRECTA: the list re-runs its statement, unless this page wrote it (it has its rows).
     void inventoryWrittenBy(const QObject* writer);
@@ -113,9 +114,13 @@ public:
 Q_SIGNALS:
     // This page wrote COMDIRECTA: the other lists of the inventory are stale.
     void inventoryWritten();
+    // The operation window brings this page to the front.
+    void showRequested();
 
 private:
     void showPurchaseSaved(int numero);
+    // Every entry of the purchase back as on a new purchase; the supplier stays chosen.
+    void clearPurchaseForm();
     void refreshNextNumbers();
     void fillSuppliers();
     void fillAllCategories();

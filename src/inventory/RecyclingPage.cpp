@@ -112,6 +112,13 @@ RecyclingPage::RecyclingPage(const PageContext& context, QObject* parent)
     addOperation(kTecla, [this](Interaction&) { searchArticles(); });
     addOperation(kSeleccionar, [this](Interaction&) { selectArticle(); });
     addOperation(kExportar, [this](Interaction& ui) { DarDeBajaArticulo(ui); });
+    addOperation(kOcultar, [this](Interaction&) { hideWindow(); });
+
+    // A tab that comes on screen shows what was written while it was behind another.
+    connect(this, &Page::fieldChanged, this, [this](const QString& label, const QString& value) {
+        if (label == kPagina && m_shown && m_stale.remove(value))
+            runList(value, {});
+    });
 }
 
 void RecyclingPage::runList(const QString& list, const QString& text)
@@ -131,15 +138,26 @@ void RecyclingPage::showWindow()
     RolePolicy(m_session).require(Privilege::Reciclaje);
     for (const QString& list : { kRetroventa, kCartera, kCompras })
         runList(list, {});
+    m_stale.clear();
     m_shown = true;
 }
 
-void RecyclingPage::othersWrote(const QObject* writer)
+void RecyclingPage::hideWindow() { m_shown = false; }
+
+void RecyclingPage::othersWrote(const QObject* writer, const QStringList& lists)
 {
     if (writer == this || !m_shown || !RolePolicy(m_session).allows(Privilege::Reciclaje))
         return;
-    for (const QString& list : { kRetroventa, kCartera, kCompras })
-        runList(list, list == field(kPagina) ? field(kBuscar) : QString());
+    for (const QString& list : lists)
+        listWritten(list);
+}
+
+void RecyclingPage::listWritten(const QString& list)
+{
+    if (list == field(kPagina))
+        runList(list, field(kBuscar));
+    else
+        m_stale.insert(list);
 }
 
 void RecyclingPage::searchArticles()
@@ -224,8 +242,20 @@ void RecyclingPage::DarDeBajaArticulo(Interaction& ui)
             Contracts::removePortfolioRow(m_db, id);
     });
 
-    for (const QString& list : { kRetroventa, kCartera, kCompras })
-        runList(list, list == field(kPagina) ? field(kBuscar) : QString());
+    // Only the source's list changed.
+    switch (source) {
+    case Source::Contract:
+        listWritten(kRetroventa);
+        break;
+    case Source::Portfolio:
+        listWritten(kCartera);
+        break;
+    case Source::Inventory:
+        listWritten(kCompras);
+        break;
+    case Source::None:
+        break;
+    }
     if (gone) {
         show(ui, Refusal { kYaNoEsta });
         return;

@@ -2,6 +2,8 @@
 
 #include "base/Page.h"
 
+#include <QSet>
+
 class Clock;
 class Database;
 class Session;
@@ -33,6 +35,7 @@ public:
     static inline const QString kTecla = QStringLiteral("Buscar"); // the search text changed
     static inline const QString kSeleccionar = QStringLiteral("Seleccionar"); // double-click on the tab's list
     static inline const QString kExportar = QStringLiteral("Exportar");
+    static inline const QString kOcultar = QStringLiteral("Ocultar"); // the window left the screen
 
     // Where the selected article comes from.
     enum class Source { None = 0, Contract = 1, Portfolio = 2, Inventory = 3 };
@@ -43,9 +46,10 @@ public:
     void searchArticles();
     void selectArticle();
     void DarDeBajaArticulo(Interaction& ui);
-    // Another page wrote contracts or the sales inventory: the lists, once shown, are read again (the tab on
-    // screen keeps its search).
-    void othersWrote(const QObject* writer);
+    void hideWindow();
+    // Another page wrote what `lists` show. Only a list on screen is read again (keeping its search); another one
+    // is read when its tab comes on screen, and nothing at all while the window is hidden (showing it reads all).
+    void othersWrote(const QObject* writer, const QStringList& lists);
 
     Source source() const { return m_source; }
 
@@ -59,10 +63,12 @@ Q_SIGNALS:
 
 private:
     void runList(const QString& list, const QString& text);
+    void listWritten(const QString& list);
 
     Database& m_db;
     Session& m_session;
     const Clock& m_clock;
     Source m_source = Source::None;
     bool m_shown = false;
+    QSet<QString> m_stale; // lists written meanwhile, read when their tab comes on screen
 };

@@ -10,6 +10,7 @@
 #include "base/Refusal.h"
 #include "base/Session.h"
 #include "base/Settings.h"
+#include "cash/CashPayouts.h"
 #include "contracts/ClientPanel.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -40,14 +41,9 @@ const QString kInsertSale
     = QStringLiteral("INSERT INTO VENTASDIRECTAS (IDREG, REF, DES, CANTIDAD, VENTA, TOTAL, CAP, CAPITAL, FECHA, MES, "
                      "ANO, CEDULA) VALUES (:idreg, :ref, :des, :cantidad, :venta, :total, :cap, :capital, :fecha, "
                      ":mes, :ano, :cedula)");
-const QString kRecalcularArticulo = QStringLiteral(
-    "UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE ID = :id AND MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
-const QString kRecalcularValores
-    = QStringLiteral("UPDATE COMDIRECTA SET VALOR = MES1 * CANTIDAD WHERE MES1 IS NOT NULL AND CANTIDAD IS NOT NULL");
 const QString kLastSale
     = QStringLiteral("SELECT FIRST 1 IDREG, REF, DES, CANTIDAD, VENTA, CAP, FECHA, MES, ANO, CEDULA, "
                      "PRECIO FROM VENTASDIRECTAS ORDER BY IDREG DESC");
-const QString kGiveBack = QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = CANTIDAD + :INC WHERE ID = :ID");
 const QString kDeleteSale = QStringLiteral("DELETE FROM VENTASDIRECTAS WHERE IDREG = :IDREG");
 const QString kArticleForAddition = QStringLiteral("SELECT IDREG, DETALLE FROM COMDIRECTA WHERE ID = :id");
 const QString kAddCost = QStringLiteral(
@@ -56,8 +52,6 @@ const QString kNewSalePrice = QStringLiteral("UPDATE COMDIRECTA SET VENTA = :ven
 // Only the article that received the addition: the other rows keep their values.
 const QString kCantidadPorDefecto
     = QStringLiteral("UPDATE COMDIRECTA SET Cantidad = 1 WHERE ID = :id AND Cantidad IS NULL");
-const QString kValorDelArticulo
-    = QStringLiteral("UPDATE COMDIRECTA SET Valor = Cantidad * COALESCE(mes1, 0) WHERE ID = :id AND MES1 IS NOT NULL");
 const QString kCategoryOfSubcategory = QStringLiteral(
     "SELECT C.CATEGORIA FROM CATEGORIA1 SC JOIN CATEGORIA C ON C.ID = SC.IDCATEGORIA WHERE SC.SUBCATEGORIA = :SUB");
 const QString kSetCategory = QStringLiteral("UPDATE COMDIRECTA SET TIPO2 = :TIPO2 WHERE ID = :id");
@@ -201,7 +195,6 @@ void writeCounterSale(Database& db, const CounterSale& sale)
         AuxValues aux;
         aux.reg = idreg;
         writeAux(db, aux);
-        Query(db, kRecalcularArticulo).bind(QStringLiteral("id"), sale.articleId).exec();
         Ledger::postCounterSale(db, sale.fecha, sale.articleId, sale.descripcion, sale.total, sale.unitCost);
     });
 }
@@ -526,10 +519,7 @@ void SalesPage::RevertirUltimaVenta(Interaction& ui)
         found = Articles::exists(m_db, sale->articulo);
         if (found) {
             // A row kept after selling out gets its units back but stays out of the list.
-            Query(m_db, kGiveBack)
-                .bind(QStringLiteral("INC"), sale->cantidad)
-                .bind(QStringLiteral("ID"), sale->articulo)
-                .exec();
+            Articles::addUnits(m_db, sale->articulo, sale->cantidad);
         } else {
             // Deleted when it sold out: it comes back under a new number, with the old one as IDREG.
             ArticleRow article;
@@ -604,8 +594,10 @@ void SalesPage::AdicionarCostoArticulo(Interaction& ui)
         if (newSale)
             Query(m_db, kNewSalePrice).bind(QStringLiteral("venta"), *salePrice).bind(QStringLiteral("id"), id).exec();
         Query(m_db, kCantidadPorDefecto).bind(QStringLiteral("id"), id).exec();
-        Query(m_db, kValorDelArticulo).bind(QStringLiteral("id"), id).exec();
+        Articles::revalue(m_db, id);
         Ledger::postCostAddition(m_db, fecha, *shownIdreg, *detalle, addition);
+        // Numbered like its ledger rows, so that what takes those back takes this back too.
+        CashPayouts::record(m_db, fecha, CashPayouts::Origin::CostAddition, *shownIdreg, addition);
         tx.commit();
     }
     refreshList();
@@ -636,8 +628,6 @@ void SalesPage::editCell(Interaction& ui)
     {
         Transaction tx(m_db);
         Articles::setCell(m_db, name, id, *value);
-        if (column->number)
-            Query(m_db, kRecalcularArticulo).bind(QStringLiteral("id"), id).exec();
         tx.commit();
     }
     patchRow(id);
@@ -694,7 +684,7 @@ void SalesPage::RecalcularValores(Interaction& ui)
 {
     try {
         Transaction tx(m_db);
-        Query(m_db, kRecalcularValores).exec();
+        Articles::revalueAll(m_db);
         tx.commit();
     } catch (const DbError& e) {
         ui.error(QStringLiteral("Error al actualizar: ") + e.text());

@@ -6,6 +6,7 @@
 #include "app/Scaling.h"
 #include "app/TerminationSignals.h"
 #include "base/Session.h"
+#include "inventory/PurchasesPage.h"
 #include "ui/AdditionsWidget.h"
 #include "ui/CreditListWidget.h"
 #include "ui/CustodyWidget.h"
@@ -147,6 +148,10 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
 
     resize(1024, 740);
     connect(&m_core.menu(), &MenuModel::dateTextChanged, m_dateLabel, &QLabel::setText);
+    // A catalogue entry handed to the purchase page shows that page.
+    QWidget* purchasesFrame = m_pageFrames.value(pageCaptions().at(2));
+    connect(&m_core.purchases(), &PurchasesPage::showRequested, m_tabs,
+        [this, purchasesFrame]() { m_tabs->setCurrentWidget(purchasesFrame); });
 }
 
 MenuWindow::~MenuWindow() = default;

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,15 @@ RecyclingWindow::RecyclingWindow(RecyclingPage& page, QWidget* parent)
 RecyclingWindow::~RecyclingWindow() = default;
 
 void RecyclingWindow::run(const QString& operation) { m_page.run(operation, *m_ui); }
+
+// Closed, its lists stop following the other windows' writes; showing it again reads them all. Minimized (a hide
+// the window system sends) it keeps following them: it comes back without being shown anew.
+void RecyclingWindow::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        run(RecyclingPage::kOcultar);
+    QDialog::hideEvent(event);
+}
 
 void RecyclingWindow::showCentred()
 {

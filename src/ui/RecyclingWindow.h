@@ -23,6 +23,9 @@ public:
 
     WidgetInteraction& interaction() { return *m_ui; }
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void run(const QString& operation);
 

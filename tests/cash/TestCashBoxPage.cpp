@@ -174,6 +174,8 @@ private Q_SLOTS:
     void purchase_counts_every_unit_paid_even_after_a_sale();
     void restock_counts_what_it_paid();
     void contract_moved_the_same_day_still_counts_its_payout();
+    void payouts_follow_undos_and_cost_additions_data();
+    void payouts_follow_undos_and_cost_additions();
     void rows_come_in_their_order();
     void comparison_data();
     void comparison();
@@ -268,6 +270,84 @@ void TestCashBoxPage::restock_counts_what_it_paid()
     QCOMPARE(f.ui.errors(), QStringList {});
     QCOMPARE(f.column(QStringLiteral("SELECT CANTIDAD FROM COMDIRECTA")).toInt(), 3);
     QCOMPARE(CashBoxPage::readFigures(f.db()).value(QStringLiteral("E. Compras Directas:")), 34000);
+}
+
+void TestCashBoxPage::payouts_follow_undos_and_cost_additions_data()
+{
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<qint32>("purchases");
+    QTest::addColumn<qint32>("additions");
+    QTest::addColumn<qint32>("expected");
+    // Opened with 1.000.000. An undone or deleted purchase gave its money back to the drawer.
+    QTest::newRow("purchase undone") << "buy undo" << 0 << 0 << 1000000;
+    QTest::newRow("purchase deleted from the grid") << "buy delete" << 0 << 0 << 1000000;
+    QTest::newRow("purchase kept") << "buy" << 200000 << 0 << 800000;
+    // Article 50 was bought yesterday; selling its last unit deletes its row, not what was paid to improve it.
+    QTest::newRow("cost addition, then sold out") << "add10 sell" << 0 << 10000 << 1090000;
+    QTest::newRow("a second addition adds to the first") << "add10 add5" << 0 << 15000 << 985000;
+    // Undoing the purchase takes back its ledger rows, the additions' among them, and so their payouts.
+    QTest::newRow("purchase with an addition undone") << "buy addbought undo" << 0 << 0 << 1000000;
+}
+
+void TestCashBoxPage::payouts_follow_undos_and_cost_additions()
+{
+    QFETCH(QString, steps);
+    QFETCH(qint32, purchases);
+    QFETCH(qint32, additions);
+    QFETCH(qint32, expected);
+    Fixture f;
+    seedArticle(f.db(), { 50, QStringLiteral("Cadena vieja"), 1, 40000, 50000, kToday.addDays(-1) });
+    QVERIFY(f.open(QStringLiteral("1.000.000")));
+    SalesPage& sales = f.core.sales();
+    PurchasesPage& purchasesPage = f.core.purchases();
+    int bought = 0;
+    auto addCost = [&](int id, const QString& amount) {
+        f.core.menu().activate();
+        f.pick(sales, SalesPage::kArticulos, QStringLiteral("ID"), QString::number(id));
+        sales.setField(SalesPage::kValorAdicion, amount);
+        f.ui.clear();
+        QVERIFY(sales.run(SalesPage::kActualizar, f.ui));
+        QCOMPARE(f.ui.errors(), QStringList {});
+    };
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("buy")) {
+            bought = f.buy(QStringLiteral("1"), QStringLiteral("200.000"), QStringLiteral("300.000"));
+            QVERIFY(bought > 0);
+        } else if (step == QLatin1String("undo")) {
+            f.ui.clear();
+            f.ui.queueAnswer(true);
+            QVERIFY(purchasesPage.run(PurchasesPage::kEliminar, f.ui));
+        } else if (step == QLatin1String("delete")) {
+            f.pick(purchasesPage, PurchasesPage::kCompras, QStringLiteral("ID"), QString::number(bought));
+            f.ui.clear();
+            f.ui.queueAnswer(true);
+            QVERIFY(purchasesPage.run(PurchasesPage::kNavegadorEliminar, f.ui));
+        } else if (step == QLatin1String("add10")) {
+            addCost(50, QStringLiteral("10.000"));
+        } else if (step == QLatin1String("add5")) {
+            addCost(50, QStringLiteral("5.000"));
+        } else if (step == QLatin1String("addbought")) {
+            addCost(bought, QStringLiteral("7.000"));
+            // The addition is a save of another window: the purchase is still the operation window's last.
+        } else if (step == QLatin1String("sell")) {
+            f.core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("0012345678"));
+            f.core.menu().activate();
+            f.pick(sales, SalesPage::kArticulos, QStringLiteral("ID"), QStringLiteral("50"));
+            sales.run(SalesPage::kSeleccionar, f.ui);
+            sales.setField(SalesPage::kCantidad, QStringLiteral("1"));
+            sales.setField(SalesPage::kPrecio, QStringLiteral("100.000"));
+            f.ui.clear();
+            f.ui.queueAnswer(true);
+            QVERIFY(sales.run(SalesPage::kVender, f.ui));
+            QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA WHERE ID = 50")).toInt(), 0);
+        }
+    }
+    QCOMPARE(f.ui.errors(), QStringList {});
+    const CashBoxPage::Figures figures = CashBoxPage::readFigures(f.db());
+    QCOMPARE(figures.value(QStringLiteral("E. Compras Directas:")), purchases);
+    QCOMPARE(
+        figures.value(QStringLiteral("E.Adicion al precio de compra(Inventario de Articulos en Ventas)")), additions);
+    QCOMPARE(figures.expected, expected);
 }
 
 void TestCashBoxPage::contract_moved_the_same_day_still_counts_its_payout()

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void applianceSaveResetsAndThanks();
     void aFailedPostingLeavesNothingWritten();
     void eliminarRemovesTheContractSavedLast();
+    void eliminarTouchesNoOtherContract_data();
+    void eliminarTouchesNoOtherContract();
     void categoriesAndSubcategories();
     void subcategoriesOfTheShownCategory_data();
     void subcategoriesOfTheShownCategory();
@@ -511,11 +513,15 @@ void TestIntakeSubPage::eliminarRemovesTheContractSavedLast()
     f.ui.clear();
     f.ui.queueAnswer(true);
     QVERIFY(f.band().run(RetroventaPage::kEliminar, f.ui));
-    QCOMPARE(f.ui.questions(), QStringList { QStringLiteral("¿Está seguro de borrar el registro?") });
+    QCOMPARE(f.ui.questions(),
+        QStringList { QStringLiteral("¿Está seguro de borrar el registro?\nContrato 2: Anillo 18k") });
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 2")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 2")), 0);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 1")), 3);
+    // What the drawer paid for it is back in the drawer: the box no longer counts it.
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 2")), 0);
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 1 AND VALOR = 100000")), 1);
     QCOMPARE(f.band().field(RetroventaPage::kRegistro), QStringLiteral("2"));
     // The removed contract must leave the cloud too: its node is emptied and sent again at the next upload.
     QVERIFY(f.core.session().swretro);
@@ -525,6 +531,57 @@ void TestIntakeSubPage::eliminarRemovesTheContractSavedLast()
     // The deleted contract's number is not handed out again: its papers may have been printed.
     f.save(Kind::Oro, QStringLiteral("250.000"));
     QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 3 AND CAPITAL = 250000")), 1);
+}
+
+void TestIntakeSubPage::eliminarTouchesNoOtherContract_data()
+{
+    QTest::addColumn<QString>("after"); // what happens between the save of contract 2 and "Eliminar"
+    QTest::addColumn<QString>("message");
+    // Written off (or moved out of custody) meanwhile: no contract 2, so its ledger rows stay for the month's books.
+    QTest::newRow("contract gone") << QStringLiteral("DELETE FROM RETROVENTA WHERE REGISTRO = 2")
+                                   << RetroventaPage::kNadaQueEliminar;
+    QTest::newRow("a payment names it") << QStringLiteral("INSERT INTO ABONOS (IDABONO, IDREG, REG) VALUES (1, 1, 2)")
+                                        << RetroventaPage::kContratoConPagos.arg(2);
+    QTest::newRow("an addition names it")
+        << QStringLiteral("INSERT INTO ADICION (ID, IDREG, REGISTRO) VALUES (1, 1, 2)")
+        << RetroventaPage::kContratoConPagos.arg(2);
+    QTest::newRow("redeemed") << QStringLiteral("UPDATE RETROVENTA SET PAGO = 's' WHERE REGISTRO = 2")
+                              << RetroventaPage::kContratoConPagos.arg(2);
+    // The page shows the next free number; another terminal's contract 3 is not this terminal's to undo.
+    QTest::newRow("this terminal saved something else since")
+        << QStringLiteral("purchase") << RetroventaPage::kNadaQueEliminar;
+    QTest::newRow("signed in afresh: nothing saved") << QStringLiteral("forget") << RetroventaPage::kNadaQueEliminar;
+}
+
+void TestIntakeSubPage::eliminarTouchesNoOtherContract()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    Fixture f;
+    f.save(Kind::Oro, QStringLiteral("100.000"), QStringLiteral("Anillo"));
+    f.save(Kind::Oro, QStringLiteral("120.000"), QStringLiteral("Cadena"));
+    // Another terminal's contract, saved after this one: "Registro:" now reads 4.
+    seedContract(f.db(),
+        { 3, QStringLiteral("0012345678"), QStringLiteral("María Peña"), QDate(2026, 12, 13), QStringLiteral("n"),
+            50000 });
+    f.band().refreshRegistro();
+    if (after == QLatin1String("purchase"))
+        f.core.session().rememberSaved(RecordKind::Purchase, 7);
+    else if (after == QLatin1String("forget"))
+        f.core.session().forgetSaved();
+    else
+        execSql(f.db(), after);
+    const int contracts = countRows(f.db(), QStringLiteral("RETROVENTA"));
+
+    f.ui.clear();
+    f.ui.queueAnswer(true);
+    QVERIFY(f.band().run(RetroventaPage::kEliminar, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA")), contracts);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("N = 0 AND REFERENCIA = 2")), 3);
+    QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("N = 0 AND REFERENCIA = 1")), 3);
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("ORIGEN = 'RETROVENTA'")), 2);
+    QCOMPARE(countRows(f.db(), QStringLiteral("RETROVENTA"), QStringLiteral("REGISTRO = 3")), 1);
 }
 
 void TestIntakeSubPage::categoriesAndSubcategories()

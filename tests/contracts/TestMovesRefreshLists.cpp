@@ -71,9 +71,11 @@ struct Fixture
     QStringList inPortfolio() { return column(core.portfolio(), PortfolioPage::kCartera, QStringLiteral("IDREG")); }
     QStringList onSale() { return column(core.sales(), SalesPage::kArticulos, QStringLiteral("DETALLE")); }
     QStringList purchased() { return column(core.purchases(), PurchasesPage::kCompras, QStringLiteral("DETALLE")); }
-    // The same inventory and contracts as the windows beside the operation window list them.
+    // The same inventory and contracts as the windows beside the operation window list them; the write-off window
+    // shows one list at a time, the one whose tab the operator brings on screen.
     QStringList onSaleElsewhere()
     {
+        core.recycling().setField(RecyclingPage::kPagina, RecyclingPage::kCompras);
         QStringList lists;
         lists << column(core.layaway(), LayawayPage::kArticulos, QStringLiteral("DETALLE")).join(QLatin1Char(','))
               << column(core.creditSale(), CreditSalePage::kArticulos, QStringLiteral("DETALLE")).join(QLatin1Char(','))
@@ -82,6 +84,7 @@ struct Fixture
     }
     QStringList inCustodyForWriteOff()
     {
+        core.recycling().setField(RecyclingPage::kPagina, RecyclingPage::kRetroventa);
         return column(core.recycling(), RecyclingPage::kRetroventa, QStringLiteral("REGISTRO"));
     }
 

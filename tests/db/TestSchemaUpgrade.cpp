@@ -1,11 +1,15 @@
 #include "access/LoginPage.h"
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "db/SchemaUpgrade.h"
+#include "db/Transaction.h"
+#include "inventory/Articles.h"
+#include "inventory/RecyclingPage.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void incompleteFileIsRefused();
     void newerSchemaIsRefused();
     void theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade();
+    void articlesWithoutUnitsAreOneUnitAtTheirValue();
     void whatSchemaSqlAddsLaterIsMadeAtOpening();
     void createdFileHasForcedWritesAndItsVersion();
     void interruptedCreationNeverLeavesABrokenFile_data();
@@ -239,6 +244,13 @@ void TestSchemaUpgrade::theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade()
             today);
         exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, FECHA, MES1, CANTIDAD, N) VALUES (22, :d, 70000, 1, '1')"),
             today);
+        // Bought earlier, its cost raised while the box was open; another's raised before the opening.
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, FECHA, MES1, CANTIDAD, ADICION, FECHAA) VALUES "
+                            "(23, 23, '2020-01-01', 60000, 1, 10000, :d)"),
+            today);
+        exec(QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, FECHA, MES1, CANTIDAD, ADICION, FECHAA) VALUES "
+                            "(24, 24, '2020-01-01', 60000, 1, 5000, :d)"),
+            today.addDays(-3));
     }
     Database db(settingsFor(path), QStringLiteral("upgraded"));
     db.open();
@@ -253,10 +265,78 @@ void TestSchemaUpgrade::theOpenBoxKeepsWhatTheDrawerPaidBeforeTheUpgrade()
         return rows;
     };
     const QStringList expected { QStringLiteral("RETROVENTA|10|300000"), QStringLiteral("COMPRA|20|60000"),
-        QStringLiteral("COMPRA|21|15000") };
+        QStringLiteral("COMPRA|21|15000"), QStringLiteral("ADICIONCOSTO|23|10000") };
     QCOMPARE(payouts(), expected);
     QVERIFY(!SchemaUpgrade::prepare(db).upgraded);
     QCOMPARE(payouts(), expected);
+}
+
+// Articles the shop's program moved out of custody carry no units and no unit cost. Once opened here, each is one
+// unit costing its value: it can be written off at that value and its unit taken by a credit sale or a plan.
+void TestSchemaUpgrade::articlesWithoutUnitsAreOneUnitAtTheirValue()
+{
+    QTemporaryDir dir;
+    const QString path = makeShopFile(dir.path());
+    {
+        Database shop(settingsFor(path), QStringLiteral("shop"));
+        shop.open();
+        for (const char* sql :
+            { "INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, VALOR, FECHA, EXPORTAR, N) VALUES (30, 30, 'RELOJ', "
+              "90000, '2026-01-10', 'Y', '1')",
+                "INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, VALOR, FECHA, EXPORTAR, N) VALUES (31, 31, 'CADENA', "
+                "45000, '2026-01-10', 'Y', '1')",
+                "INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, VALOR, FECHA) VALUES (32, 32, 'ARETES', 2, "
+                "50000, '2026-01-10')",
+                "INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, MES1, VALOR, FECHA) VALUES (33, 33, 'ANILLO', "
+                "3, 1000, 3000, '2026-01-10')" })
+            Query(shop, QString::fromLatin1(sql)).exec();
+    }
+    TestDatabase test; // settings and clock only
+    test.settings().setValue(QStringLiteral("database/path"), path);
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    Database& db = core.database();
+    const auto article = [&db](int id) {
+        Query query(db, QStringLiteral("SELECT CANTIDAD, MES1, VALOR FROM COMDIRECTA WHERE ID = :id"));
+        query.bind(QStringLiteral("id"), id).exec();
+        return query.next()
+            ? QStringLiteral("%1|%2|%3").arg(toText(query.value(0)), toText(query.value(1)), toText(query.value(2)))
+            : QStringLiteral("gone");
+    };
+    QCOMPARE(article(30), QStringLiteral("1|90000|90000"));
+    QCOMPARE(article(32), QStringLiteral("2|25000|50000"));
+    QCOMPARE(article(33), QStringLiteral("3|1000|3000")); // a complete row stays as it was
+
+    // Written off at its value.
+    Session& session = core.session();
+    session.role = QStringLiteral("admin");
+    session.signedIn = true;
+    core.menu().activate();
+    RecyclingPage& recycling = core.recycling();
+    ScriptedInteraction ui;
+    QVERIFY(recycling.run(RecyclingPage::kMostrar, ui));
+    recycling.setField(RecyclingPage::kPagina, RecyclingPage::kCompras);
+    const RowSet listed = recycling.list(RecyclingPage::kCompras);
+    int row = -1;
+    for (int i = 0; i < listed.size(); ++i)
+        if (listed.value(i, QStringLiteral("ID")).toInt() == 30)
+            row = i;
+    QVERIFY2(row >= 0, "the article without units is not offered for a write-off");
+    recycling.selectRow(RecyclingPage::kCompras, row);
+    QVERIFY(recycling.run(RecyclingPage::kSeleccionar, ui));
+    ui.queueAnswer(true);
+    QVERIFY(recycling.run(RecyclingPage::kExportar, ui));
+    QCOMPARE(ui.errors(), QStringList());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT VALOR FROM DESECHOS WHERE PRODUCTO = 'RELOJ'")), 90000);
+    QCOMPARE(article(30), QStringLiteral("gone"));
+
+    // Its one unit taken, as a credit sale or a plan takes it.
+    {
+        Transaction tx(db);
+        QVERIFY(!Articles::takeUnits(db, 31, 1, QDate(2026, 12, 13)).has_value());
+        tx.commit();
+    }
+    QCOMPARE(article(31), QStringLiteral("gone"));
 }
 
 void TestSchemaUpgrade::newerSchemaIsRefused()

@@ -282,26 +282,51 @@ void TestCataloguePage::handsAnEntryToThePurchasePage()
     QFETCH(QString, valorCompra);
     QFETCH(bool, closes);
     Fixture f;
-    // An entry saved elsewhere may have no photo, and a price with cents.
+    // An entry of RELOJES saved elsewhere, perhaps without a photo and with a price with cents.
     Query(f.db(),
-        QStringLiteral("INSERT INTO CATALOGO (IDARTICULO, IDCATEGORIA, NOMBRE, PRECIO, FOTO) VALUES (9, 6, "
-                       "'Cadena 18K', :precio, :foto)"))
+        QStringLiteral("INSERT INTO CATALOGO (IDARTICULO, IDCATEGORIA, NOMBRE, PRECIO, FOTO) VALUES (9, 4, "
+                       "'Reloj Casio', :precio, :foto)"))
         .bind(QStringLiteral("precio"), precio.toDouble())
         .bind(QStringLiteral("foto"), foto.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : QVariant(foto))
         .exec();
     f.open();
     PurchasesPage& purchases = f.core.purchases();
-    // A photo left in the purchase frame by an earlier article.
+    // What an earlier purchase left on the page: a television's kind, category, cost, barcode and photo.
+    purchases.setField(PurchasesPage::kTipo, QStringLiteral("ELECTRODOMESTICO"));
+    purchases.setField(PurchasesPage::kCategoria, QStringLiteral("TELEVISORES"));
+    purchases.setField(PurchasesPage::kSubcategoria, QStringLiteral("LED"));
+    purchases.setField(PurchasesPage::kValorUnitario, QStringLiteral("400.000"));
+    purchases.setField(PurchasesPage::kValorVenta, QStringLiteral("600.000"));
+    purchases.setField(PurchasesPage::kCantidad, QStringLiteral("3"));
+    purchases.setField(PurchasesPage::kCodigoBarra, QStringLiteral("7702"));
+    purchases.setField(PurchasesPage::kIdCompra, QStringLiteral("12"));
     purchases.setPicture(PurchasesPage::kFoto, QByteArray("earlier"));
     QSignalSpy closed(&f.page(), &CataloguePage::closeRequested);
-    f.page().selectRow(CataloguePage::kCatalogo, 0);
+    QSignalSpy shown(&purchases, &PurchasesPage::showRequested);
+    // The catalogue tab's picker shows CADENAS; the entry is a watch all the same.
+    QCOMPARE(toText(f.page()
+                        .list(CataloguePage::kCategoriasCatalogo)
+                        .value(f.page().selectedRow(CataloguePage::kCategoriasCatalogo), QStringLiteral("CATEGORIA"))),
+        QStringLiteral("CADENAS"));
+    f.page().selectRow(CataloguePage::kCatalogo,
+        f.rowWhere(CataloguePage::kCatalogo, QStringLiteral("IDARTICULO"), QStringLiteral("9")));
     QVERIFY(f.page().run(CataloguePage::kPasar, f.ui));
-    QCOMPARE(purchases.field(PurchasesPage::kDescripcion), QStringLiteral("Cadena 18K"));
+    QCOMPARE(purchases.field(PurchasesPage::kDescripcion), QStringLiteral("Reloj Casio"));
     QCOMPARE(purchases.field(PurchasesPage::kValorCompra), valorCompra);
-    QCOMPARE(purchases.field(PurchasesPage::kIdCategoria), QStringLiteral("6"));
-    // The catalogue tab's picker shows its second entry, CADENAS.
-    QCOMPARE(purchases.field(PurchasesPage::kCategoria), QStringLiteral("CADENAS"));
+    QCOMPARE(purchases.field(PurchasesPage::kIdCategoria), QStringLiteral("4"));
+    QCOMPARE(purchases.field(PurchasesPage::kCategoria), QStringLiteral("RELOJES"));
+    QCOMPARE(purchases.field(PurchasesPage::kTipo), QStringLiteral("ORO"));
+    // Its subcategories are there to choose from.
+    QCOMPARE(purchases.list(PurchasesPage::kSubcategorias).size(), 1);
     QCOMPARE(purchases.picture(PurchasesPage::kFoto), foto);
+    // Nothing of the earlier article stays: a new purchase, not more units of article 12.
+    QCOMPARE(purchases.field(PurchasesPage::kSubcategoria), QString());
+    QCOMPARE(purchases.field(PurchasesPage::kValorUnitario), QString());
+    QCOMPARE(purchases.field(PurchasesPage::kValorVenta), QStringLiteral("0"));
+    QCOMPARE(purchases.field(PurchasesPage::kCantidad), QStringLiteral("1"));
+    QCOMPARE(purchases.field(PurchasesPage::kCodigoBarra), QString());
+    QCOMPARE(purchases.field(PurchasesPage::kIdCompra), PurchasesPage::kIdCompra);
+    QCOMPARE(shown.size(), 1);
     QCOMPARE(closed.size(), closes ? 1 : 0);
 }
 
@@ -444,6 +469,16 @@ void TestCataloguePage::theRestrictedRoleIsRefusedInTheCore()
     QVERIFY(!f.page().run(CataloguePage::kGuarda, f.ui));
     QCOMPARE(countRows(f.db(), QStringLiteral("CATEGORIA")), 4);
     QCOMPARE(countRows(f.db(), QStringLiteral("CATALOGO")), 0);
+
+    // The inventory tab's category list stays empty for a clerk, and with nobody signed in.
+    for (const bool signedIn : { true, false }) {
+        f.core.session().signedIn = signedIn;
+        f.page().setField(CataloguePage::kItem, QStringLiteral("ORO"));
+        f.ui.clear();
+        QVERIFY(!f.page().run(CataloguePage::kElegirItem, f.ui));
+        QCOMPARE(f.ui.errors().size(), 1);
+        QVERIFY(f.page().list(CataloguePage::kCategoriasInventario).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestCataloguePage)

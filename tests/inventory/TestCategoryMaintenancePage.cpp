@@ -17,13 +17,15 @@ struct Fixture
         : core(test.settings(), test.clock())
     {
         core.openDatabase();
-        core.session().role = role;
+        core.session().role = QStringLiteral("admin");
         core.session().signedIn = true;
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (4, 'RELOJES', 'ORO')"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (5, 'ANILLOS', 'ORO')"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (4, 'PULSO')"));
         execSql(db(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (5, 'ORO 18K')"));
+        // Shown by an administrator; the role under test takes over from there.
         page().activate();
+        core.session().role = role;
     }
 
     Database& db() { return core.database(); }
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void theSubcategoryIdentityIsNeverWritten_data();
     void theSubcategoryIdentityIsNeverWritten();
     void aDeleteAnsweredNoWritesNothing();
+    void listsFillOnlyForAnAdministrator_data();
+    void listsFillOnlyForAnAdministrator();
     void theRestrictedRoleIsRefusedInTheCore_data();
     void theRestrictedRoleIsRefusedInTheCore();
 };
@@ -200,6 +204,40 @@ void TestCategoryMaintenancePage::theRestrictedRoleIsRefusedInTheCore_data()
     QTest::newRow("delete") << CategoryMaintenancePage::kEliminarCategoria;
     QTest::newRow("edit subcategory") << CategoryMaintenancePage::kEditarSubcategoria;
     QTest::newRow("delete subcategory") << CategoryMaintenancePage::kEliminarSubcategoria;
+}
+
+void TestCategoryMaintenancePage::listsFillOnlyForAnAdministrator_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("shown to a clerk") << CategoryMaintenancePage::kActivar << true;
+    QTest::newRow("shown with nobody signed in") << CategoryMaintenancePage::kActivar << false;
+    QTest::newRow("categories refreshed by a clerk") << CategoryMaintenancePage::kRefrescarCategorias << true;
+    QTest::newRow("subcategories refreshed by a clerk") << CategoryMaintenancePage::kRefrescarSubcategorias << true;
+}
+
+void TestCategoryMaintenancePage::listsFillOnlyForAnAdministrator()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, signedIn);
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    execSql(core.database(), QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (4, 'RELOJES', 'ORO')"));
+    execSql(core.database(), QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (4, 'PULSO')"));
+    core.session().role = QStringLiteral("Vendedor");
+    core.session().signedIn = signedIn;
+    ScriptedInteraction ui;
+    CategoryMaintenancePage& page = core.categoryMaintenance();
+    QVERIFY(!page.run(operation, ui));
+    QCOMPARE(ui.errors().size(), 1);
+    QVERIFY(page.list(CategoryMaintenancePage::kCategorias).isEmpty());
+    QVERIFY(page.list(CategoryMaintenancePage::kSubcategorias).isEmpty());
+
+    // The same for an administrator.
+    core.session().role = QStringLiteral("admin");
+    core.session().signedIn = true;
+    QVERIFY(page.run(operation, ui));
 }
 
 void TestCategoryMaintenancePage::theRestrictedRoleIsRefusedInTheCore()

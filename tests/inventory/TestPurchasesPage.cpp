@@ -352,6 +352,10 @@ void TestPurchasesPage::eliminarTakesBackThePurchaseJustSaved()
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 1")), 2);
     QCOMPARE(f.core.session().regventa, 0);
     QCOMPARE(f.rowOf(2), -1);
+    // The drawer got its money back: only the first purchase is still paid out.
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 2")), 0);
+    QCOMPARE(
+        countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("ORIGEN = 'COMPRA' AND REFERENCIA = 1")), 1);
 
     // Pressed again there is nothing left to take back, and it says so without asking.
     f.ui.clear();
@@ -410,6 +414,8 @@ void TestPurchasesPage::navigatorDeleteIsTheAdministrators()
     QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 1")), deleted ? 0 : 1);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 1")), deleted ? 0 : 2);
     QCOMPARE(countRows(f.db(), QStringLiteral("BALANCE"), QStringLiteral("REFERENCIA = 2")), 2);
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 1")), deleted ? 0 : 1);
+    QCOMPARE(countRows(f.db(), QStringLiteral("EGRESOCAJA"), QStringLiteral("REFERENCIA = 2")), 1);
 }
 
 void TestPurchasesPage::suppliersKindsAndCategories()

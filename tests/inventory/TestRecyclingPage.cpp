@@ -3,9 +3,11 @@
 #include "base/Errors.h"
 #include "base/Session.h"
 #include "contracts/CustodyPage.h"
+#include "contracts/IntakeSubPage.h"
 #include "contracts/PortfolioPage.h"
 #include "contracts/WrittenOffPage.h"
 #include "db/Query.h"
+#include "inventory/PurchasesPage.h"
 #include "inventory/RecyclingPage.h"
 #include "inventory/SalesPage.h"
 #include "support/Seed.h"
@@ -120,6 +122,8 @@ private Q_SLOTS:
     void aSourceGoneAfterTheSelectionIsRefused_data();
     void aSourceGoneAfterTheSelectionIsRefused();
     void theRestrictedRoleIsRefusedInTheCore();
+    void listsFollowOtherWritesOnlyOnScreen_data();
+    void listsFollowOtherWritesOnlyOnScreen();
 };
 
 void TestRecyclingPage::listsTheThreeSources()
@@ -340,6 +344,61 @@ void TestRecyclingPage::theRestrictedRoleIsRefusedInTheCore()
     QVERIFY(!f.page().run(RecyclingPage::kExportar, f.ui));
     QCOMPARE(f.ui.questions(), QStringList {});
     QCOMPARE(countRows(f.db(), QStringLiteral("DESECHOS")), 0);
+}
+
+void TestRecyclingPage::listsFollowOtherWritesOnlyOnScreen_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("pagina"); // the tab on screen when the other window writes
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("read"); // the lists read again at the write
+    // Then the purchases' tab comes on screen: read then if it was written meanwhile.
+    QTest::addColumn<QStringList>("readOnSwitch");
+    const QString compras = RecyclingPage::kCompras;
+    const QString retroventa = RecyclingPage::kRetroventa;
+    QTest::newRow("a purchase, the portfolio on screen")
+        << "purchase" << RecyclingPage::kCartera << false << QStringList {} << QStringList { compras };
+    QTest::newRow("a purchase, the purchases on screen")
+        << "purchase" << compras << false << QStringList { compras } << QStringList {};
+    QTest::newRow("a move out of custody, the contracts on screen")
+        << "custody" << retroventa << false << QStringList { retroventa } << QStringList { compras };
+    QTest::newRow("an intake, the portfolio on screen")
+        << "intake" << RecyclingPage::kCartera << false << QStringList {} << QStringList {};
+    QTest::newRow("a purchase, the window closed") << "purchase" << compras << true << QStringList {} << QStringList {};
+}
+
+void TestRecyclingPage::listsFollowOtherWritesOnlyOnScreen()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, pagina);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, read);
+    QFETCH(QStringList, readOnSwitch);
+    Fixture f;
+    f.open();
+    f.page().setField(RecyclingPage::kPagina, pagina);
+    if (closed)
+        QVERIFY(f.page().run(RecyclingPage::kOcultar, f.ui));
+    QStringList reads;
+    connect(&f.page(), &Page::listChanged, this, [&reads](const QString& name) { reads << name; });
+
+    seedArticle(f.db(), { 22, QStringLiteral("Nevera"), 1, 300000, 450000, kToday });
+    if (writer == QLatin1String("purchase"))
+        Q_EMIT f.core.purchases().inventoryWritten();
+    else if (writer == QLatin1String("custody"))
+        Q_EMIT f.core.custody().articlesMoved();
+    else
+        Q_EMIT f.core.intakeOro().saved();
+    QCOMPARE(reads, read);
+
+    reads.clear();
+    f.page().setField(RecyclingPage::kPagina, RecyclingPage::kCompras);
+    QCOMPARE(reads, readOnSwitch);
+    // Whatever was read shows the new article; shown again, the window reads everything.
+    if (read.contains(RecyclingPage::kCompras) || readOnSwitch.contains(RecyclingPage::kCompras))
+        QVERIFY(f.column(RecyclingPage::kCompras, kId).contains(QStringLiteral("22")));
+    QVERIFY(f.page().run(RecyclingPage::kMostrar, f.ui));
+    QVERIFY(f.column(RecyclingPage::kCompras, kId).contains(QStringLiteral("22")));
 }
 
 QTEST_GUILESS_MAIN(TestRecyclingPage)
