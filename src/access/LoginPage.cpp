@@ -1,5 +1,6 @@
 #include "access/LoginPage.h"
 
+#include "access/AdminGuard.h"
 #include "access/PasswordHasher.h"
 #include "base/Interaction.h"
 #include "base/Session.h"
@@ -140,12 +141,22 @@ void RegistroAdminPage::createAdmin(Interaction& ui)
     }
     if (!ValidateFields(ui))
         return;
-    Query insert(m_db, kInsertAdmin);
-    insert.bind(QStringLiteral("cedula"), field(kIdentificacion))
-        .bind(QStringLiteral("empleado"), field(kNombres))
-        .bind(QStringLiteral("usuario"), field(kUsuario))
-        .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
-        .exec();
+    // Counted again with the guard held: another terminal may have created the first administrator meanwhile.
+    const bool created = AdminGuard::run(m_db, [&] {
+        if (ExisteUsuarioEnAccess(m_db))
+            return false;
+        Query(m_db, kInsertAdmin)
+            .bind(QStringLiteral("cedula"), field(kIdentificacion))
+            .bind(QStringLiteral("empleado"), field(kNombres))
+            .bind(QStringLiteral("usuario"), field(kUsuario))
+            .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
+            .exec();
+        return true;
+    });
+    if (!created) {
+        ui.message(QStringLiteral("Ya existe un usuario registrado. No se permite más de un usuario."));
+        return;
+    }
     for (const QString& label : { kIdentificacion, kNombres, kUsuario, kPassword, kRepita })
         setField(label, QString());
     ui.message(QStringLiteral("Datos insertados correctamente."));

@@ -1,5 +1,6 @@
 #include "access/UserPages.h"
 
+#include "access/AdminGuard.h"
 #include "access/PageContext.h"
 #include "access/PasswordHasher.h"
 #include "access/RolePolicy.h"
@@ -265,21 +266,31 @@ void UserBrowserPage::editCell(Interaction& ui)
         if (!check.text(QStringLiteral("USUARIO"), column, value, kEditarValor))
             return;
     }
-    {
-        Transaction tx(m_db);
+    enum class Outcome { Saved, LastAdmin, Gone };
+    Outcome outcome = Outcome::Saved;
+    AdminGuard::run(m_db, [&] {
         if (column == QLatin1String("ROL") && !RolePolicy::isAdmin(value) && isLastAdmin(m_db, cedula)) {
-            show(ui, { kUltimoAdmin, kEditarValor });
-            return;
+            outcome = Outcome::LastAdmin;
+            return false;
         }
         Query update(m_db, QString::fromLatin1(edit->sql));
         update.bind(QStringLiteral("valor"), password ? PasswordHasher::hash(value) : value)
             .bind(QStringLiteral("cedula"), cedula)
             .exec();
         if (update.numRowsAffected() == 0) {
-            show(ui, { QStringLiteral("El usuario ya no existe: actualice la lista.") });
-            return;
+            outcome = Outcome::Gone;
+            return false;
         }
-        tx.commit();
+        outcome = Outcome::Saved;
+        return true;
+    });
+    if (outcome == Outcome::LastAdmin) {
+        show(ui, { kUltimoAdmin, kEditarValor });
+        return;
+    }
+    if (outcome == Outcome::Gone) {
+        show(ui, { QStringLiteral("El usuario ya no existe: actualice la lista.") });
+        return;
     }
     setField(kEditarValor, QString());
     activate();
@@ -296,14 +307,15 @@ void UserBrowserPage::deleteUser(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Estás seguro de que deseas eliminar este registro?")))
         return;
-    {
-        Transaction tx(m_db);
-        if (isLastAdmin(m_db, cedula)) {
-            show(ui, { kUltimoAdmin });
-            return;
-        }
+    const bool deleted = AdminGuard::run(m_db, [&] {
+        if (isLastAdmin(m_db, cedula))
+            return false;
         Query(m_db, kDelete).bind(QStringLiteral("cedula"), cedula).exec();
-        tx.commit();
+        return true;
+    });
+    if (!deleted) {
+        show(ui, { kUltimoAdmin });
+        return;
     }
     activate();
     Q_EMIT usersChanged();
