@@ -5,6 +5,7 @@
 #include "base/Interaction.h"
 #include "base/Session.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/Query.h"
 
 namespace {
@@ -110,17 +111,17 @@ bool RegistroAdminPage::ValidateFields(Interaction& ui)
         ui.focus(kIdentificacion);
         return false;
     }
-    if (field(kNombres).length() < 3) {
+    if (FieldCheck::characters(field(kNombres)) < 3) {
         ui.message(QStringLiteral("Ingrese un nombre válido de al menos 3 caracteres."));
         ui.focus(kNombres);
         return false;
     }
-    if (field(kUsuario).length() < 5) {
+    if (FieldCheck::characters(field(kUsuario)) < 5) {
         ui.message(QStringLiteral("El nombre de usuario debe tener al menos 5 caracteres."));
         ui.focus(kUsuario);
         return false;
     }
-    if (field(kPassword).length() < 6) {
+    if (FieldCheck::characters(field(kPassword)) < 6) {
         ui.message(QStringLiteral("La clave debe tener al menos 6 caracteres."));
         ui.focus(kPassword);
         return false;

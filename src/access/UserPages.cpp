@@ -47,13 +47,18 @@ const EditableColumn kEditable[] = {
     { "DIRECCION", "UPDATE USUARIO SET DIRECCION = :valor WHERE CEDULA = :cedula" },
 };
 
+// Only 0 to 9: an identity or a phone number typed with another script's digits would never match one typed
+// on the shop's keyboard.
 bool isDigits(const QString& text)
 {
     for (const QChar c : text)
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
 }
+
+// Lengths count characters, as the operator sees them: an emoji is one, not two.
+qsizetype characters(const QString& text) { return FieldCheck::characters(text); }
 
 // True when the user with that identity is the only administrator left.
 bool isLastAdmin(Database& db, const QString& cedula)
@@ -132,6 +137,21 @@ void UserRegistrationPage::CargarFoto(Interaction& ui)
     ui.message(QStringLiteral("Imagen cargada correctamente."));
 }
 
+// As the window writes it (aaaa-mm-dd) or as a clerk types a date (dd/mm/aaaa); left empty, today. Nothing when
+// the text is no date: a date that does not exist is refused, never replaced.
+std::optional<QDate> UserRegistrationPage::fechaIngreso() const
+{
+    const QString text = field(kFechaIngreso).trimmed();
+    if (text.isEmpty())
+        return m_clock.today();
+    for (const QString& format : { QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy") }) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
 bool UserRegistrationPage::ValidateFields(Interaction& ui)
 {
     const QString cedula = field(kIdentificacion).trimmed();
@@ -140,16 +160,21 @@ bool UserRegistrationPage::ValidateFields(Interaction& ui)
         refusal = Refusal { QStringLiteral("Selecione el Rol del usuario"), kRol };
     else if (cedula.isEmpty() || cedula == QLatin1String("0") || !isDigits(cedula))
         refusal = Refusal { QStringLiteral("Ingrese su identificacion ."), kIdentificacion };
-    else if (field(kEmpleado).size() < 3)
+    else if (characters(field(kEmpleado)) < 3)
         refusal = Refusal { QStringLiteral("Ingrese un nombre válido de al menos 3 caracteres."), kEmpleado };
-    else if (field(kUsuario).size() < 5)
+    else if (characters(field(kUsuario)) < 5)
         refusal = Refusal { QStringLiteral("El nombre de usuario debe tener al menos 5 caracteres."), kUsuario };
-    else if (field(kPassword).size() < 6)
+    else if (characters(field(kPassword)) < 6)
         refusal = Refusal { QStringLiteral("La clave debe tener al menos 6 caracteres."), kPassword };
     else if (field(kPassword) != field(kRepita))
         refusal = Refusal { QStringLiteral("La clave no son iguales."), kRepita };
     else if (!isDigits(field(kContato).trimmed()))
         refusal = Refusal { QStringLiteral("El contacto solo admite números."), kContato };
+    else if (!fechaIngreso())
+        refusal = Refusal { QStringLiteral("La fecha de ingreso \"%1\" no es válida. Escríbala como aaaa-mm-dd o "
+                                           "dd/mm/aaaa.")
+                                .arg(field(kFechaIngreso)),
+            kFechaIngreso };
     if (refusal) {
         show(ui, *refusal);
         return false;
@@ -177,7 +202,7 @@ void UserRegistrationPage::GuardarUsuario(Interaction& ui)
                 { QStringLiteral("CONTATO"), field(kContato), kContato, kContato },
                 { QStringLiteral("DIRECCION"), field(kDireccion), kDireccion, kDireccion } }))
         return;
-    const QDate fecha = QDate::fromString(field(kFechaIngreso), Qt::ISODate);
+    const QDate fecha = *fechaIngreso();
     const QByteArray foto = picture(kFoto);
     {
         Transaction tx(m_db);
@@ -185,7 +210,7 @@ void UserRegistrationPage::GuardarUsuario(Interaction& ui)
             .bind(QStringLiteral("cedula"), cedula)
             .bind(QStringLiteral("empleado"), field(kEmpleado))
             .bind(QStringLiteral("rol"), field(kRol))
-            .bind(QStringLiteral("fechaing"), fecha.isValid() ? fecha : m_clock.today())
+            .bind(QStringLiteral("fechaing"), fecha)
             .bind(QStringLiteral("usuario"), field(kUsuario))
             .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
             .bind(QStringLiteral("contato"), field(kContato))
@@ -257,7 +282,7 @@ void UserBrowserPage::editCell(Interaction& ui)
     }
     QString value = field(kEditarValor);
     const bool password = column == QLatin1String("PASSWORD");
-    if (password && value.trimmed().size() < 6) {
+    if (password && characters(value.trimmed()) < 6) {
         show(ui, { QStringLiteral("La clave debe tener al menos 6 caracteres."), kEditarValor });
         return;
     }
