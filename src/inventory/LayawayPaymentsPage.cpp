@@ -24,8 +24,10 @@ namespace {
 // are two entries.
 const QString kClientesSql = QStringLiteral("SELECT DISTINCT NOMBRECL, CLIENTEID FROM PLANSEPARE WHERE "
                                             "PLANSEPARE.ESTADO = :DES ORDER BY NOMBRECL, CLIENTEID");
-const QString kNombreSql = QStringLiteral("SELECT C.NOMBRES FROM CLIENTE C INNER JOIN PLANSEPARE  RE ON C.CEDULA = "
-                                          "RE.CLIENTEID WHERE RE.CLIENTEID = :CEDULA");
+// CLIENTEID is a number, CEDULA a text that may hold letters: compared as numbers only where it is one.
+const QString kNombreSql = QStringLiteral("SELECT C.NOMBRES FROM CLIENTE C INNER JOIN PLANSEPARE  RE ON RE.CLIENTEID = "
+                                          "CASE WHEN TRIM(C.CEDULA) SIMILAR TO '[0-9]{1,18}' THEN "
+                                          "CAST(TRIM(C.CEDULA) AS BIGINT) END WHERE RE.CLIENTEID = :CEDULA");
 const QString kPlanesSql = QStringLiteral("SELECT R.ID, R.ARTICULO, R.SALDO, R.CLIENTEID FROM PLANSEPARE R WHERE "
                                           "R.CLIENTEID = :CLIENTEID ORDER BY R.FechaINICIO, R.ID");
 // By date, then by number: the opening payment comes first even when others fall on the same day.

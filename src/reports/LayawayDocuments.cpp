@@ -12,6 +12,10 @@ const QString kReciboSql = QStringLiteral("SELECT P.ID, P.CLIENTEID, P.NOMBRECL,
                                           "P.SALDO "
                                           "FROM AUX A, PLANSEPARE P "
                                           "WHERE A.IDPLAN=P.ID");
+// A plan keeps its client's identity as a number (CLIENTEID), the client table as text (CEDULA, which may hold
+// letters: "AB123456"). The two are compared as numbers only where the text is one; comparing them directly
+// makes the engine convert every CEDULA and fail on the first with a letter. Leading zeros still match, as they
+// did when the plan was saved ("0012345678" is plan client 12345678).
 // By date, then by number, in the list and in the opening payment: several payments may fall on one day. The
 // engine takes the statement without a closing ";".
 const QString kPagosSql = QStringLiteral("SELECT "
@@ -32,7 +36,8 @@ const QString kPagosSql = QStringLiteral("SELECT "
                                          "FROM AUX A "
                                          "INNER JOIN PLANSEPARE P       ON A.IDPLAN = P.ID "
                                          "INNER JOIN PAGOSPLANSEPARE PA ON PA.IDPLAN = A.IDPLAN "
-                                         "INNER JOIN CLIENTE C          ON P.CLIENTEID = C.CEDULA "
+                                         "INNER JOIN CLIENTE C          ON P.CLIENTEID = CASE WHEN TRIM(C.CEDULA) "
+                                         "SIMILAR TO '[0-9]{1,18}' THEN CAST(TRIM(C.CEDULA) AS BIGINT) END "
                                          "ORDER BY PA.FECHAPAGO, PA.ID");
 const QString kInventarioSql = QStringLiteral("SELECT ID, ARTICULO, VENTA, SALDO "
                                               "FROM plansepare "
@@ -43,7 +48,8 @@ const QString kInventarioTotalsSql = QStringLiteral("SELECT sum(saldo) AS SALDO,
                                                     "where  estado ='Abierto'");
 const QString kDelDiaSql = QStringLiteral("select a.ID, a.NOMBRECL, a.COSTO, a.GANACIA, a.MONTOTOTAL "
                                           "from plansepare a , aux x, cliente t "
-                                          "where     a.fechainicio=x.fecha  and a.clienteid=t.cedula "
+                                          "where     a.fechainicio=x.fecha  and a.clienteid = case when trim(t.cedula) "
+                                          "similar to '[0-9]{1,18}' then cast(trim(t.cedula) as bigint) end "
                                           "order by a.nombrecl, a.ID");
 const QString kDelDiaTotalsSql
     = QStringLiteral("select sum(costo) AS COSTO, sum(ganacia) AS GANACIA, sum(montototal) AS MONTOTOTAL "
