@@ -260,6 +260,7 @@ void CashReceiptPage::GuardarReciboCaja(Interaction& ui)
     if (const std::optional<Refusal> refusal = writeReceipt(m_db, request, saved))
         return show(ui, *refusal);
 
+    m_savedReceipt = saved.recibo;
     ui.message(QStringLiteral("Abono registrado correctamente."));
     if (saved.settled)
         ui.message(QStringLiteral("Venta pagada completamente y eliminada."));
@@ -269,7 +270,14 @@ void CashReceiptPage::GuardarReciboCaja(Interaction& ui)
     Q_EMIT receiptSaved();
 }
 
-void CashReceiptPage::ImprimirReciboCaja(Interaction& ui) { ui.preview(reciboCaja(m_db, m_settings, m_clock.now())); }
+void CashReceiptPage::ImprimirReciboCaja(Interaction& ui)
+{
+    if (!m_savedReceipt) {
+        ui.message(QStringLiteral("Guarde el abono antes de imprimir su recibo."));
+        return;
+    }
+    ui.preview(reciboCaja(m_db, m_settings, m_clock.now(), *m_savedReceipt));
+}
 
 void CashReceiptPage::clearPayment()
 {

@@ -275,6 +275,7 @@ void CreditSalePage::GuardarVentaCredito(Interaction& ui)
     if (const std::optional<Refusal> refusal = writeSale(m_db, request, idVenta))
         return show(ui, *refusal);
 
+    m_savedSale = idVenta;
     refreshList();
     setField(kFactura, QString::number(nextId(m_db, KeyColumn::VentasCreditoIdVenta)));
     ui.message(QStringLiteral("Venta a crédito registrada correctamente."));
@@ -286,7 +287,11 @@ void CreditSalePage::GuardarVentaCredito(Interaction& ui)
 
 void CreditSalePage::ImprimirFacturaCredito(Interaction& ui)
 {
-    ui.preview(facturaCredito(m_db, m_settings, m_clock.now()));
+    if (!m_savedSale) {
+        ui.message(QStringLiteral("Guarde la venta antes de imprimir su factura."));
+        return;
+    }
+    ui.preview(facturaCredito(m_db, m_settings, m_clock.now(), *m_savedSale));
 }
 
 void CreditSalePage::clearSale()

@@ -7,12 +7,13 @@
 
 namespace {
 
-// A sale whose client is not in CLIENTE prints nothing.
+// A sale whose client is not in CLIENTE prints nothing. The sale is the one the window names, not the one in AUX:
+// every window and terminal writes that row, and the last writer's document is not always this window's.
 const QString kFacturaSql = QStringLiteral("select a.ID_VENTA, a.CANTIDAD, a.PRODUCTO, a.VENTA, a.MONTO_TOTAL, "
                                            "c.NOMBRES, c.CEDULA "
                                            "from ventas_credito a "
-                                           "join aux x on a.id_venta=x.reg "
-                                           "join cliente c on c.cedula= a.id_cliente");
+                                           "join cliente c on c.cedula= a.id_cliente "
+                                           "where a.id_venta = :ID_VENTA");
 // The receipt that settles a sale deletes it: its figures then come from the sale's receipts, which add up to the
 // sale's total. "TOTAL." is what was owed just before this payment, the balance what was owed after it.
 const QString kReciboSql
@@ -26,8 +27,8 @@ const QString kReciboSql
                      "  WHERE r.ID_VENTA = a.ID_VENTA AND r.ID_RECIBO > a.ID_RECIBO)) AS MONTO_PENDIENTE "
                      "from RECIBOS_CAJA a "
                      "LEFT JOIN VENTAS_CREDITO V ON V.ID_VENTA=A.ID_VENTA "
-                     "join aux x on a.ID_RECIBO=x.reg "
-                     "join cliente c on c.cedula= a.CEDULA");
+                     "join cliente c on c.cedula= a.CEDULA "
+                     "where a.ID_RECIBO = :ID_RECIBO");
 const QString kCarteraSql = QStringLiteral("select ID_VENTA, DIAS_PASADOS, CLIENTES, MONTO_PENDIENTE "
                                            "from ventas_credito "
                                            "order by  fecha_venta, ID_VENTA");
@@ -178,7 +179,7 @@ Column money(qreal left, qreal width, const QString& caption, const QString& nam
 
 } // namespace
 
-ReportTemplate facturaCreditoTemplate(const Settings& settings)
+ReportTemplate facturaCreditoTemplate(const Settings& settings, int idVenta)
 {
     const Business business = Business::from(settings);
     ReportTemplate invoice;
@@ -186,6 +187,7 @@ ReportTemplate facturaCreditoTemplate(const Settings& settings)
     invoice.pageSize = QSizeF(159.7, 215.9);
     invoice.margins = QMarginsF(10, 12, 10, 12);
     invoice.rowsSql = kFacturaSql;
+    invoice.parameters.insert(QStringLiteral("ID_VENTA"), idVenta);
     const qreal width = kSmallWidth;
 
     ReportBand& head = invoice.titleBand;
@@ -217,7 +219,7 @@ ReportTemplate facturaCreditoTemplate(const Settings& settings)
     return invoice;
 }
 
-ReportTemplate reciboCajaTemplate(const Settings& settings)
+ReportTemplate reciboCajaTemplate(const Settings& settings, int idRecibo)
 {
     const Business business = Business::from(settings);
     ReportTemplate receipt;
@@ -225,6 +227,7 @@ ReportTemplate reciboCajaTemplate(const Settings& settings)
     receipt.pageSize = QSizeF(159.7, 215.9);
     receipt.margins = QMarginsF(10, 12, 10, 12);
     receipt.rowsSql = kReciboSql;
+    receipt.parameters.insert(QStringLiteral("ID_RECIBO"), idRecibo);
     const qreal width = kSmallWidth;
 
     ReportBand& head = receipt.titleBand;
@@ -289,14 +292,14 @@ ReportTemplate creditosDelDiaTemplate(const Settings& settings)
     return list;
 }
 
-ReportPtr facturaCredito(Database& db, const Settings& settings, const QDateTime& printedAt)
+ReportPtr facturaCredito(Database& db, const Settings& settings, const QDateTime& printedAt, int idVenta)
 {
-    return loadReport(db, facturaCreditoTemplate(settings), printedAt);
+    return loadReport(db, facturaCreditoTemplate(settings, idVenta), printedAt);
 }
 
-ReportPtr reciboCaja(Database& db, const Settings& settings, const QDateTime& printedAt)
+ReportPtr reciboCaja(Database& db, const Settings& settings, const QDateTime& printedAt, int idRecibo)
 {
-    return loadReport(db, reciboCajaTemplate(settings), printedAt);
+    return loadReport(db, reciboCajaTemplate(settings, idRecibo), printedAt);
 }
 
 ReportPtr carteraPorCobrar(Database& db, const Settings& settings, const QDateTime& printedAt)
