@@ -161,13 +161,17 @@ void CashReceiptPage::ListarClientesCredito()
     Query query(m_db, kClientesSql);
     query.exec();
     RowSet clients = readRowSet(query);
-    // The first client is shown as chosen, without its sales.
+    // The first client is shown as chosen, with its sales: nobody has to pick the name already shown.
     const bool any = !clients.isEmpty();
+    const QString first = any ? toText(clients.value(0, QStringLiteral("CEDULA"))) : QString();
     setList(kClientes, std::move(clients));
     selectRow(kClientes, any ? 0 : -1);
     m_cedula.clear();
     m_sale.reset();
-    setList(kVentas, RowSet { kVentasColumns, {} });
+    if (any)
+        listSales(first);
+    else
+        setList(kVentas, RowSet { kVentasColumns, {} });
 }
 
 void CashReceiptPage::ListarVentasCliente(Interaction& ui)

@@ -133,10 +133,12 @@ void LayawayPaymentsPage::showWindow()
     Query query(m_db, kClientesSql);
     query.bind(QStringLiteral("DES"), QStringLiteral("Abierto")).exec();
     RowSet clients = readRowSet(query);
-    // The first client is shown as chosen, without its plans.
+    // The first client is shown as chosen, with its plans: nobody has to pick the name already shown.
     const bool any = !clients.isEmpty();
     setList(kClientes, std::move(clients));
     selectRow(kClientes, any ? 0 : -1);
+    if (any)
+        showClient(0);
 }
 
 void LayawayPaymentsPage::clientChosen(Interaction& ui)
@@ -144,6 +146,12 @@ void LayawayPaymentsPage::clientChosen(Interaction& ui)
     const int row = selectedRow(kClientes);
     if (row < 0)
         return;
+    if (!showClient(row))
+        ui.message(QStringLiteral("No se encontró el cliente seleccionado."));
+}
+
+bool LayawayPaymentsPage::showClient(int row)
+{
     const qint64 clienteId = list(kClientes).value(row, QStringLiteral("CLIENTEID")).toLongLong();
     std::optional<QString> nombre;
     {
@@ -152,12 +160,11 @@ void LayawayPaymentsPage::clientChosen(Interaction& ui)
         if (query.next())
             nombre = toText(query.value(0));
     }
-    if (!nombre) {
-        ui.message(QStringLiteral("No se encontró el cliente seleccionado."));
-        return;
-    }
+    if (!nombre)
+        return false;
     listPlans(clienteId);
     setField(kCliente, *nombre);
+    return true;
 }
 
 void LayawayPaymentsPage::listPlans(qint64 clienteId)
