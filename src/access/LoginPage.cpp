@@ -1,9 +1,11 @@
 #include "access/LoginPage.h"
 
+#include "access/AdminGuard.h"
 #include "access/PasswordHasher.h"
 #include "base/Interaction.h"
 #include "base/Session.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/Query.h"
 
 namespace {
@@ -109,17 +111,17 @@ bool RegistroAdminPage::ValidateFields(Interaction& ui)
         ui.focus(kIdentificacion);
         return false;
     }
-    if (field(kNombres).length() < 3) {
+    if (FieldCheck::characters(field(kNombres)) < 3) {
         ui.message(QStringLiteral("Ingrese un nombre válido de al menos 3 caracteres."));
         ui.focus(kNombres);
         return false;
     }
-    if (field(kUsuario).length() < 5) {
+    if (FieldCheck::characters(field(kUsuario)) < 5) {
         ui.message(QStringLiteral("El nombre de usuario debe tener al menos 5 caracteres."));
         ui.focus(kUsuario);
         return false;
     }
-    if (field(kPassword).length() < 6) {
+    if (FieldCheck::characters(field(kPassword)) < 6) {
         ui.message(QStringLiteral("La clave debe tener al menos 6 caracteres."));
         ui.focus(kPassword);
         return false;
@@ -140,12 +142,22 @@ void RegistroAdminPage::createAdmin(Interaction& ui)
     }
     if (!ValidateFields(ui))
         return;
-    Query insert(m_db, kInsertAdmin);
-    insert.bind(QStringLiteral("cedula"), field(kIdentificacion))
-        .bind(QStringLiteral("empleado"), field(kNombres))
-        .bind(QStringLiteral("usuario"), field(kUsuario))
-        .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
-        .exec();
+    // Counted again with the guard held: another terminal may have created the first administrator meanwhile.
+    const bool created = AdminGuard::run(m_db, [&] {
+        if (ExisteUsuarioEnAccess(m_db))
+            return false;
+        Query(m_db, kInsertAdmin)
+            .bind(QStringLiteral("cedula"), field(kIdentificacion))
+            .bind(QStringLiteral("empleado"), field(kNombres))
+            .bind(QStringLiteral("usuario"), field(kUsuario))
+            .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
+            .exec();
+        return true;
+    });
+    if (!created) {
+        ui.message(QStringLiteral("Ya existe un usuario registrado. No se permite más de un usuario."));
+        return;
+    }
     for (const QString& label : { kIdentificacion, kNombres, kUsuario, kPassword, kRepita })
         setField(label, QString());
     ui.message(QStringLiteral("Datos insertados correctamente."));

@@ -1,5 +1,6 @@
 #include "access/UserPages.h"
 
+#include "access/AdminGuard.h"
 #include "access/PageContext.h"
 #include "access/PasswordHasher.h"
 #include "access/RolePolicy.h"
@@ -46,13 +47,18 @@ const EditableColumn kEditable[] = {
     { "DIRECCION", "UPDATE USUARIO SET DIRECCION = :valor WHERE CEDULA = :cedula" },
 };
 
+// Only 0 to 9: an identity or a phone number typed with another script's digits would never match one typed
+// on the shop's keyboard.
 bool isDigits(const QString& text)
 {
     for (const QChar c : text)
-        if (!c.isDigit())
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
 }
+
+// Lengths count characters, as the operator sees them: an emoji is one, not two.
+qsizetype characters(const QString& text) { return FieldCheck::characters(text); }
 
 // True when the user with that identity is the only administrator left.
 bool isLastAdmin(Database& db, const QString& cedula)
@@ -131,6 +137,21 @@ void UserRegistrationPage::CargarFoto(Interaction& ui)
     ui.message(QStringLiteral("Imagen cargada correctamente."));
 }
 
+// As the window writes it (aaaa-mm-dd) or as a clerk types a date (dd/mm/aaaa); left empty, today. Nothing when
+// the text is no date: a date that does not exist is refused, never replaced.
+std::optional<QDate> UserRegistrationPage::fechaIngreso() const
+{
+    const QString text = field(kFechaIngreso).trimmed();
+    if (text.isEmpty())
+        return m_clock.today();
+    for (const QString& format : { QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd/MM/yyyy") }) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
 bool UserRegistrationPage::ValidateFields(Interaction& ui)
 {
     const QString cedula = field(kIdentificacion).trimmed();
@@ -139,16 +160,21 @@ bool UserRegistrationPage::ValidateFields(Interaction& ui)
         refusal = Refusal { QStringLiteral("Selecione el Rol del usuario"), kRol };
     else if (cedula.isEmpty() || cedula == QLatin1String("0") || !isDigits(cedula))
         refusal = Refusal { QStringLiteral("Ingrese su identificacion ."), kIdentificacion };
-    else if (field(kEmpleado).size() < 3)
+    else if (characters(field(kEmpleado)) < 3)
         refusal = Refusal { QStringLiteral("Ingrese un nombre válido de al menos 3 caracteres."), kEmpleado };
-    else if (field(kUsuario).size() < 5)
+    else if (characters(field(kUsuario)) < 5)
         refusal = Refusal { QStringLiteral("El nombre de usuario debe tener al menos 5 caracteres."), kUsuario };
-    else if (field(kPassword).size() < 6)
+    else if (characters(field(kPassword)) < 6)
         refusal = Refusal { QStringLiteral("La clave debe tener al menos 6 caracteres."), kPassword };
     else if (field(kPassword) != field(kRepita))
         refusal = Refusal { QStringLiteral("La clave no son iguales."), kRepita };
     else if (!isDigits(field(kContato).trimmed()))
         refusal = Refusal { QStringLiteral("El contacto solo admite números."), kContato };
+    else if (!fechaIngreso())
+        refusal = Refusal { QStringLiteral("La fecha de ingreso \"%1\" no es válida. Escríbala como aaaa-mm-dd o "
+                                           "dd/mm/aaaa.")
+                                .arg(field(kFechaIngreso)),
+            kFechaIngreso };
     if (refusal) {
         show(ui, *refusal);
         return false;
@@ -176,7 +202,7 @@ void UserRegistrationPage::GuardarUsuario(Interaction& ui)
                 { QStringLiteral("CONTATO"), field(kContato), kContato, kContato },
                 { QStringLiteral("DIRECCION"), field(kDireccion), kDireccion, kDireccion } }))
         return;
-    const QDate fecha = QDate::fromString(field(kFechaIngreso), Qt::ISODate);
+    const QDate fecha = *fechaIngreso();
     const QByteArray foto = picture(kFoto);
     {
         Transaction tx(m_db);
@@ -184,7 +210,7 @@ void UserRegistrationPage::GuardarUsuario(Interaction& ui)
             .bind(QStringLiteral("cedula"), cedula)
             .bind(QStringLiteral("empleado"), field(kEmpleado))
             .bind(QStringLiteral("rol"), field(kRol))
-            .bind(QStringLiteral("fechaing"), fecha.isValid() ? fecha : m_clock.today())
+            .bind(QStringLiteral("fechaing"), fecha)
             .bind(QStringLiteral("usuario"), field(kUsuario))
             .bind(QStringLiteral("password"), PasswordHasher::hash(field(kPassword)))
             .bind(QStringLiteral("contato"), field(kContato))
@@ -256,7 +282,7 @@ void UserBrowserPage::editCell(Interaction& ui)
     }
     QString value = field(kEditarValor);
     const bool password = column == QLatin1String("PASSWORD");
-    if (password && value.trimmed().size() < 6) {
+    if (password && characters(value.trimmed()) < 6) {
         show(ui, { QStringLiteral("La clave debe tener al menos 6 caracteres."), kEditarValor });
         return;
     }
@@ -265,21 +291,31 @@ void UserBrowserPage::editCell(Interaction& ui)
         if (!check.text(QStringLiteral("USUARIO"), column, value, kEditarValor))
             return;
     }
-    {
-        Transaction tx(m_db);
+    enum class Outcome { Saved, LastAdmin, Gone };
+    Outcome outcome = Outcome::Saved;
+    AdminGuard::run(m_db, [&] {
         if (column == QLatin1String("ROL") && !RolePolicy::isAdmin(value) && isLastAdmin(m_db, cedula)) {
-            show(ui, { kUltimoAdmin, kEditarValor });
-            return;
+            outcome = Outcome::LastAdmin;
+            return false;
         }
         Query update(m_db, QString::fromLatin1(edit->sql));
         update.bind(QStringLiteral("valor"), password ? PasswordHasher::hash(value) : value)
             .bind(QStringLiteral("cedula"), cedula)
             .exec();
         if (update.numRowsAffected() == 0) {
-            show(ui, { QStringLiteral("El usuario ya no existe: actualice la lista.") });
-            return;
+            outcome = Outcome::Gone;
+            return false;
         }
-        tx.commit();
+        outcome = Outcome::Saved;
+        return true;
+    });
+    if (outcome == Outcome::LastAdmin) {
+        show(ui, { kUltimoAdmin, kEditarValor });
+        return;
+    }
+    if (outcome == Outcome::Gone) {
+        show(ui, { QStringLiteral("El usuario ya no existe: actualice la lista.") });
+        return;
     }
     setField(kEditarValor, QString());
     activate();
@@ -296,14 +332,15 @@ void UserBrowserPage::deleteUser(Interaction& ui)
     }
     if (!ui.ask(QStringLiteral("¿Estás seguro de que deseas eliminar este registro?")))
         return;
-    {
-        Transaction tx(m_db);
-        if (isLastAdmin(m_db, cedula)) {
-            show(ui, { kUltimoAdmin });
-            return;
-        }
+    const bool deleted = AdminGuard::run(m_db, [&] {
+        if (isLastAdmin(m_db, cedula))
+            return false;
         Query(m_db, kDelete).bind(QStringLiteral("cedula"), cedula).exec();
-        tx.commit();
+        return true;
+    });
+    if (!deleted) {
+        show(ui, { kUltimoAdmin });
+        return;
     }
     activate();
     Q_EMIT usersChanged();

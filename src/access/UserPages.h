@@ -2,6 +2,9 @@
 
 #include "base/Page.h"
 
+#include <QDate>
+#include <optional>
+
 class Database;
 class RolePolicy;
 class Clock;
@@ -47,6 +50,8 @@ Q_SIGNALS:
     void usersChanged();
 
 private:
+    std::optional<QDate> fechaIngreso() const;
+
     Database& m_db;
     const Clock& m_clock;
     const RolePolicy& m_policy;

@@ -1,23 +1,51 @@
 #include "app/ScriptedInteraction.h"
 
-void ScriptedInteraction::message(const QString& text) { m_events << Event { QStringLiteral("message"), text }; }
+#include "db/Transaction.h"
 
-void ScriptedInteraction::error(const QString& text) { m_events << Event { QStringLiteral("error"), text }; }
+#include <stdexcept>
+
+namespace {
+
+// A dialog shown with a transaction open keeps its locks while the operator reads it, and the other terminals
+// wait or fail meanwhile. The operation stops here, rolled back, and the script reports the fault.
+void refuseInsideTransaction(const QString& kind, const QString& text)
+{
+    if (Transaction::openCount() > 0)
+        throw std::logic_error(
+            QStringLiteral("se intentó mostrar (%1) «%2» con una transacción abierta").arg(kind, text).toStdString());
+}
+
+} // namespace
+
+void ScriptedInteraction::message(const QString& text)
+{
+    refuseInsideTransaction(QStringLiteral("message"), text);
+    m_events << Event { QStringLiteral("message"), text };
+}
+
+void ScriptedInteraction::error(const QString& text)
+{
+    refuseInsideTransaction(QStringLiteral("error"), text);
+    m_events << Event { QStringLiteral("error"), text };
+}
 
 bool ScriptedInteraction::ask(const QString& text)
 {
+    refuseInsideTransaction(QStringLiteral("ask"), text);
     m_events << Event { QStringLiteral("ask"), text };
     return m_answers.isEmpty() ? false : m_answers.dequeue();
 }
 
 std::optional<QString> ScriptedInteraction::prompt(const QString& title, const QString& label)
 {
+    refuseInsideTransaction(QStringLiteral("prompt"), title);
     m_events << Event { QStringLiteral("prompt"), title + QStringLiteral(": ") + label };
     return m_prompts.isEmpty() ? std::nullopt : m_prompts.dequeue();
 }
 
 QString ScriptedInteraction::chooseFile(const QString& filter)
 {
+    refuseInsideTransaction(QStringLiteral("chooseFile"), filter);
     m_events << Event { QStringLiteral("chooseFile"), filter };
     return m_files.isEmpty() ? QString() : m_files.dequeue();
 }
@@ -31,12 +59,15 @@ void ScriptedInteraction::notify(const QString& name, const QString& title, cons
 
 void ScriptedInteraction::preview(ReportPtr report)
 {
+    refuseInsideTransaction(QStringLiteral("preview"), report ? report->title() : QString());
     m_events << Event { QStringLiteral("preview"), report ? report->title() : QString() };
     m_reports << std::move(report);
 }
 
 void ScriptedInteraction::openWindow(const QString& window, bool modal)
 {
+    if (modal)
+        refuseInsideTransaction(QStringLiteral("openWindow"), window);
     m_events << Event { QStringLiteral("openWindow"), window + (modal ? QStringLiteral(" (modal)") : QString()) };
 }
 

@@ -276,30 +276,40 @@ void AdditionsPage::EliminarAdicion(Interaction& ui)
         return;
     }
     const auto [registro, valor] = *addition;
-    const std::optional<Contract> contract = findContract(m_db, registro);
-    if (!contract) {
+    // The contract and its client are read with the rows they guard; the operator is told once the transaction
+    // is over.
+    const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
+    enum class Outcome { Deleted, ContractGone, OtherClient };
+    Outcome outcome = Outcome::Deleted;
+    {
+        Transaction tx(m_db);
+        const std::optional<Contract> contract = findContract(m_db, registro);
+        if (!contract) {
+            outcome = Outcome::ContractGone;
+        } else if (!Contracts::isClients(m_db, registro, panelCedula)) {
+            outcome = Outcome::OtherClient;
+        } else {
+            // Only this addition's amount comes off: an earlier addition to the same contract stays in its price.
+            const qint32 capital = checkedSub(contract->capital, valor);
+            const qint32 evaluo = chargeFor(capital);
+            Ledger::reverseAddition(m_db, saved.id);
+            Query(m_db, kDeleteAddition).bind(QStringLiteral("id"), saved.id).exec();
+            Query(m_db, kSetCapital)
+                .bind(QStringLiteral("capital"), capital)
+                .bind(QStringLiteral("evaluo"), evaluo)
+                .bind(QStringLiteral("registro"), registro)
+                .exec();
+            tx.commit();
+        }
+    }
+    if (outcome == Outcome::ContractGone) {
         ui.message(QStringLiteral("El contrato de la adición ya no está en retroventa: no se eliminó nada."));
         return;
     }
-    // Only this addition's amount comes off: an earlier addition to the same contract stays in its price.
-    const qint32 capital = checkedSub(contract->capital, valor);
-    const qint32 evaluo = chargeFor(capital);
-    {
-        Transaction tx(m_db);
-        const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion).trimmed();
-        if (!Contracts::isClients(m_db, registro, panelCedula)) {
-            ui.message(kOtroCliente.arg(registro).arg(panelCedula));
-            ui.focus(ClientPanel::kIdentificacion);
-            return;
-        }
-        Ledger::reverseAddition(m_db, saved.id);
-        Query(m_db, kDeleteAddition).bind(QStringLiteral("id"), saved.id).exec();
-        Query(m_db, kSetCapital)
-            .bind(QStringLiteral("capital"), capital)
-            .bind(QStringLiteral("evaluo"), evaluo)
-            .bind(QStringLiteral("registro"), registro)
-            .exec();
-        tx.commit();
+    if (outcome == Outcome::OtherClient) {
+        ui.message(kOtroCliente.arg(registro).arg(panelCedula));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
     }
     m_session.forgetSaved();
     m_session.regventa = 0;

@@ -2,6 +2,7 @@
 
 #include "access/PageContext.h"
 #include "base/DateText.h"
+#include "base/FieldText.h"
 #include "base/Interaction.h"
 #include "base/Money.h"
 #include "base/Session.h"
@@ -88,8 +89,14 @@ void ExportPage::BuscarContratosExportar(Interaction& ui)
 
 void ExportPage::ExportarContratoAVentas(Interaction& ui)
 {
-    // The contract's number is read first: with none chosen the conversion fails and nothing is written.
-    const qint32 registro = readInteger(field(kRegistro));
+    // The contract's number is read first: with none chosen nothing is written.
+    const std::optional<qint32> chosen = integerOrNothing(field(kRegistro));
+    if (!chosen) {
+        ui.message(QStringLiteral("No ha elegido ningún artículo. Elija en la lista el contrato que desea exportar."));
+        ui.focus(kContratos);
+        return;
+    }
+    const qint32 registro = *chosen;
     const QString cedula = field(kIdentificacion);
     if (cedula.isEmpty()) {
         ui.message(QStringLiteral("No deje un Datos en Blanco"));

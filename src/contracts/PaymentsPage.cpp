@@ -520,33 +520,38 @@ void PaymentsPage::EliminarPago(Interaction& ui)
 
     const QVariantMap& before = saved.before;
     const int registro = before.value(QStringLiteral("REGISTRO")).toInt();
+    // Checked with the rows it guards, told once the transaction is over.
+    const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion);
+    bool otherClient = false;
     {
         Transaction tx(m_db);
-        const QString panelCedula = m_panel.field(ClientPanel::kIdentificacion);
-        if (!Contracts::isClients(m_db, registro, panelCedula)) {
-            ui.message(kOtroCliente.arg(registro).arg(panelCedula));
-            ui.focus(ClientPanel::kIdentificacion);
-            return;
+        otherClient = !Contracts::isClients(m_db, registro, panelCedula);
+        if (!otherClient) {
+            // Every code 6 row of the payment, whichever button was pressed.
+            Ledger::reversePayment(m_db, saved.id);
+            Query(m_db, kDeletePayment).bind(QStringLiteral("idreg"), saved.id).exec();
+            if (saved.kind == RecordKind::ExtensionPayment) {
+                Query(m_db, kMoveGrace)
+                    .bind(QStringLiteral("fechagracia"), before.value(QStringLiteral("FECHAGRACIA")))
+                    .bind(QStringLiteral("registro"), registro)
+                    .exec();
+            } else {
+                Query(m_db, kRestoreCapital)
+                    .bind(QStringLiteral("capital"), before.value(QStringLiteral("CAPITAL")))
+                    .bind(QStringLiteral("evaluo"), before.value(QStringLiteral("EVALUO")))
+                    .bind(QStringLiteral("prestamo"), before.value(QStringLiteral("PRESTAMO")))
+                    .bind(QStringLiteral("pago"), before.value(QStringLiteral("PAGO")))
+                    .bind(QStringLiteral("fechaactual"), before.value(QStringLiteral("FECHAACTUAL")))
+                    .bind(QStringLiteral("registro"), registro)
+                    .exec();
+            }
+            tx.commit();
         }
-        // Every code 6 row of the payment, whichever button was pressed.
-        Ledger::reversePayment(m_db, saved.id);
-        Query(m_db, kDeletePayment).bind(QStringLiteral("idreg"), saved.id).exec();
-        if (saved.kind == RecordKind::ExtensionPayment) {
-            Query(m_db, kMoveGrace)
-                .bind(QStringLiteral("fechagracia"), before.value(QStringLiteral("FECHAGRACIA")))
-                .bind(QStringLiteral("registro"), registro)
-                .exec();
-        } else {
-            Query(m_db, kRestoreCapital)
-                .bind(QStringLiteral("capital"), before.value(QStringLiteral("CAPITAL")))
-                .bind(QStringLiteral("evaluo"), before.value(QStringLiteral("EVALUO")))
-                .bind(QStringLiteral("prestamo"), before.value(QStringLiteral("PRESTAMO")))
-                .bind(QStringLiteral("pago"), before.value(QStringLiteral("PAGO")))
-                .bind(QStringLiteral("fechaactual"), before.value(QStringLiteral("FECHAACTUAL")))
-                .bind(QStringLiteral("registro"), registro)
-                .exec();
-        }
-        tx.commit();
+    }
+    if (otherClient) {
+        ui.message(kOtroCliente.arg(registro).arg(panelCedula));
+        ui.focus(ClientPanel::kIdentificacion);
+        return;
     }
     m_session.forgetSaved();
     m_session.regventa = 0;

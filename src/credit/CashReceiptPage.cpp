@@ -161,13 +161,17 @@ void CashReceiptPage::ListarClientesCredito()
     Query query(m_db, kClientesSql);
     query.exec();
     RowSet clients = readRowSet(query);
-    // The first client is shown as chosen, without its sales.
+    // The first client is shown as chosen, with its sales: nobody has to pick the name already shown.
     const bool any = !clients.isEmpty();
+    const QString first = any ? toText(clients.value(0, QStringLiteral("CEDULA"))) : QString();
     setList(kClientes, std::move(clients));
     selectRow(kClientes, any ? 0 : -1);
     m_cedula.clear();
     m_sale.reset();
-    setList(kVentas, RowSet { kVentasColumns, {} });
+    if (any)
+        listSales(first);
+    else
+        setList(kVentas, RowSet { kVentasColumns, {} });
 }
 
 void CashReceiptPage::ListarVentasCliente(Interaction& ui)
@@ -260,6 +264,7 @@ void CashReceiptPage::GuardarReciboCaja(Interaction& ui)
     if (const std::optional<Refusal> refusal = writeReceipt(m_db, request, saved))
         return show(ui, *refusal);
 
+    m_savedReceipt = saved.recibo;
     ui.message(QStringLiteral("Abono registrado correctamente."));
     if (saved.settled)
         ui.message(QStringLiteral("Venta pagada completamente y eliminada."));
@@ -269,7 +274,14 @@ void CashReceiptPage::GuardarReciboCaja(Interaction& ui)
     Q_EMIT receiptSaved();
 }
 
-void CashReceiptPage::ImprimirReciboCaja(Interaction& ui) { ui.preview(reciboCaja(m_db, m_settings, m_clock.now())); }
+void CashReceiptPage::ImprimirReciboCaja(Interaction& ui)
+{
+    if (!m_savedReceipt) {
+        ui.message(QStringLiteral("Guarde el abono antes de imprimir su recibo."));
+        return;
+    }
+    ui.preview(reciboCaja(m_db, m_settings, m_clock.now(), *m_savedReceipt));
+}
 
 void CashReceiptPage::clearPayment()
 {

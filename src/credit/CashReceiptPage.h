@@ -81,4 +81,6 @@ private:
     const Clock& m_clock;
     std::optional<ChosenSale> m_sale;
     QString m_cedula; // the client whose sales are listed
+    // The receipt this window saved last: the one its print button prints.
+    std::optional<int> m_savedReceipt;
 };

@@ -31,6 +31,11 @@ const QString kInsertSale = QStringLiteral(
 
 const QString kPendiente = QStringLiteral("Pendiente");
 const QString kCantidadNoValida = QStringLiteral("Cantidad no válida");
+const QString kYaNoEsta = QStringLiteral("El artículo ya no está en el inventario. Elija otro artículo de la lista.");
+const QString kSinUnidades
+    = QStringLiteral("El artículo ya no tiene unidades disponibles. Elija otro artículo de la lista.");
+// A sold-out article waits in the inventory for the cash close that removes it: it is not offered meanwhile.
+const QString kConUnidades = QStringLiteral("CANTIDAD > 0");
 const QString kPrecioNoValido = QStringLiteral("Precio no válido");
 const QString kNoExiste = QStringLiteral("Esta Identificacion no existe.");
 
@@ -82,13 +87,18 @@ std::optional<Refusal> writeSale(Database& db, const SaleRequest& request, int& 
                 found = QVariantList { article.value(0), article.value(1), article.value(2) };
         }
         if (!found) {
-            refusal = Refusal { QStringLiteral("El artículo ya no está en el inventario. Elija otro artículo de la "
-                                               "lista.") };
+            refusal = Refusal { kYaNoEsta };
             return;
         }
         const QString detalle = toText(found->at(0));
         const qint32 unitCost = toInt32(found->at(1));
-        if (toInt32(found->at(2)) < request.cantidad) {
+        // The last unit may have gone on another terminal since the list was read.
+        const qint32 units = toInt32(found->at(2));
+        if (units < 1) {
+            refusal = Refusal { kSinUnidades, CreditSalePage::kArticulos };
+            return;
+        }
+        if (units < request.cantidad) {
             refusal = Refusal { kCantidadNoValida, CreditSalePage::kCantidad };
             return;
         }
@@ -129,7 +139,7 @@ CreditSalePage::CreditSalePage(const PageContext& context, QObject* parent)
     , m_session(context.session)
     , m_settings(context.settings)
     , m_clock(context.clock)
-    , m_articulos(context.db, *this, kArticulos, kArticulosColumns, kFoto)
+    , m_articulos(context.db, *this, kArticulos, kArticulosColumns, kFoto, kConUnidades)
 {
     declareField(kFecha);
     declareField(kFactura);
@@ -272,9 +282,17 @@ void CreditSalePage::GuardarVentaCredito(Interaction& ui)
     setField(kTotal, groupThousands(request.total));
 
     int idVenta = 0;
-    if (const std::optional<Refusal> refusal = writeSale(m_db, request, idVenta))
+    if (const std::optional<Refusal> refusal = writeSale(m_db, request, idVenta)) {
+        // A list that still offers an article gone meanwhile is read again.
+        if (refusal->message == kSinUnidades || refusal->message == kYaNoEsta) {
+            m_articleId.reset();
+            setField(kArticulo, QString());
+            refreshList();
+        }
         return show(ui, *refusal);
+    }
 
+    m_savedSale = idVenta;
     refreshList();
     setField(kFactura, QString::number(nextId(m_db, KeyColumn::VentasCreditoIdVenta)));
     ui.message(QStringLiteral("Venta a crédito registrada correctamente."));
@@ -286,7 +304,11 @@ void CreditSalePage::GuardarVentaCredito(Interaction& ui)
 
 void CreditSalePage::ImprimirFacturaCredito(Interaction& ui)
 {
-    ui.preview(facturaCredito(m_db, m_settings, m_clock.now()));
+    if (!m_savedSale) {
+        ui.message(QStringLiteral("Guarde la venta antes de imprimir su factura."));
+        return;
+    }
+    ui.preview(facturaCredito(m_db, m_settings, m_clock.now(), *m_savedSale));
 }
 
 void CreditSalePage::clearSale()

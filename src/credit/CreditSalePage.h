@@ -88,4 +88,6 @@ private:
     const Clock& m_clock;
     ArticlePicker m_articulos;
     std::optional<int> m_articleId;
+    // The sale this window saved last: the one its invoice button prints.
+    std::optional<int> m_savedSale;
 };

@@ -247,38 +247,52 @@ std::optional<QVariant> EditableTable::update(
     if (!value)
         return std::nullopt;
 
-    Transaction tx(m_db);
-    const std::optional<Row> before = readRow(key);
-    if (!before) {
+    // The operator hears of a row gone only once the transaction is over.
+    bool gone = false;
+    {
+        Transaction tx(m_db);
+        const std::optional<Row> before = readRow(key);
+        gone = !before;
+        if (before) {
+            Query(m_db,
+                QStringLiteral("UPDATE %1 SET %2 = :value WHERE %3 = :key").arg(m_def.table, target->name, keyColumn()))
+                .bind(QStringLiteral("value"), *value)
+                .bind(QStringLiteral("key"), key)
+                .exec();
+            if (m_def.updated) {
+                const std::optional<Row> after = readRow(key);
+                m_def.updated(*before, after.value_or(Row {}));
+            }
+            tx.commit();
+        }
+    }
+    if (gone) {
         ui.message(kGone);
         return std::nullopt;
     }
-    Query(m_db, QStringLiteral("UPDATE %1 SET %2 = :value WHERE %3 = :key").arg(m_def.table, target->name, keyColumn()))
-        .bind(QStringLiteral("value"), *value)
-        .bind(QStringLiteral("key"), key)
-        .exec();
-    if (m_def.updated) {
-        const std::optional<Row> after = readRow(key);
-        m_def.updated(*before, after.value_or(Row {}));
-    }
-    tx.commit();
     return value;
 }
 
 bool EditableTable::remove(Interaction& ui, int key)
 {
     authorize();
-    Transaction tx(m_db);
-    const std::optional<Row> existing = readRow(key);
-    if (!existing) {
+    bool gone = false;
+    {
+        Transaction tx(m_db);
+        const std::optional<Row> existing = readRow(key);
+        gone = !existing;
+        if (existing) {
+            if (m_def.deleting)
+                m_def.deleting(*existing);
+            Query(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(m_def.table, keyColumn()))
+                .bind(QStringLiteral("key"), key)
+                .exec();
+            tx.commit();
+        }
+    }
+    if (gone) {
         ui.message(kGone);
         return false;
     }
-    if (m_def.deleting)
-        m_def.deleting(*existing);
-    Query(m_db, QStringLiteral("DELETE FROM %1 WHERE %2 = :key").arg(m_def.table, keyColumn()))
-        .bind(QStringLiteral("key"), key)
-        .exec();
-    tx.commit();
     return true;
 }

@@ -14,6 +14,7 @@ Transaction::Transaction(Database& db)
         throw engineError(m_db.settings().path, handle.lastError().text(), QStringLiteral("(inicio de transacción)"));
     m_db.beginTransactionMark();
     m_open = true;
+    ++s_open;
 }
 
 Transaction::~Transaction()
@@ -21,6 +22,7 @@ Transaction::~Transaction()
     if (m_open) {
         m_db.handle().rollback();
         m_db.endTransactionMark();
+        --s_open;
     }
 }
 
@@ -32,4 +34,5 @@ void Transaction::commit()
             m_db.settings().path, handle.lastError().text(), QStringLiteral("(confirmación de transacción)"));
     m_db.endTransactionMark();
     m_open = false;
+    --s_open;
 }

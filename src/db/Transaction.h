@@ -14,7 +14,13 @@ public:
 
     void commit();
 
+    // How many transactions are open in this process. Nobody is asked or told anything while one is: the
+    // interactions check it, so that no lock is held while an operator reads a dialog.
+    static int openCount() { return s_open; }
+
 private:
+    static inline int s_open = 0;
+
     Database& m_db;
     bool m_open = false;
 };

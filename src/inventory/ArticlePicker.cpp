@@ -3,11 +3,12 @@
 #include "base/Page.h"
 
 ArticlePicker::ArticlePicker(
-    Database& db, Page& page, const QString& listName, const QStringList& columns, QString photoField)
+    Database& db, Page& page, const QString& listName, const QStringList& columns, QString photoField, QString where)
     : m_db(db)
     , m_page(page)
     , m_listName(listName)
     , m_photoField(std::move(photoField))
+    , m_where(std::move(where))
     , m_rows(db, page, listName, columns)
 {
 }
@@ -19,6 +20,7 @@ void ArticlePicker::refresh(const QDate& today)
     } else {
         InventoryQuery every;
         every.order = InventoryQuery::Order::ByDetalle;
+        every.where = m_where;
         m_rows.run(every, today);
     }
     m_shownPhotoId = -1;

@@ -13,7 +13,9 @@ class Page;
 class ArticlePicker
 {
 public:
-    ArticlePicker(Database& db, Page& page, const QString& listName, const QStringList& columns, QString photoField);
+    // where: the condition an article meets to be offered (empty: every article).
+    ArticlePicker(Database& db, Page& page, const QString& listName, const QStringList& columns, QString photoField,
+        QString where = {});
 
     InventoryList& rows() { return m_rows; }
     const InventoryList& rows() const { return m_rows; }
@@ -30,6 +32,7 @@ private:
     Page& m_page;
     QString m_listName;
     QString m_photoField;
+    QString m_where;
     InventoryList m_rows;
     int m_shownPhotoId = -1;
 };

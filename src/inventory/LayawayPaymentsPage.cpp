@@ -24,8 +24,10 @@ namespace {
 // are two entries.
 const QString kClientesSql = QStringLiteral("SELECT DISTINCT NOMBRECL, CLIENTEID FROM PLANSEPARE WHERE "
                                             "PLANSEPARE.ESTADO = :DES ORDER BY NOMBRECL, CLIENTEID");
-const QString kNombreSql = QStringLiteral("SELECT C.NOMBRES FROM CLIENTE C INNER JOIN PLANSEPARE  RE ON C.CEDULA = "
-                                          "RE.CLIENTEID WHERE RE.CLIENTEID = :CEDULA");
+// CLIENTEID is a number, CEDULA a text that may hold letters: compared as numbers only where it is one.
+const QString kNombreSql = QStringLiteral("SELECT C.NOMBRES FROM CLIENTE C INNER JOIN PLANSEPARE  RE ON RE.CLIENTEID = "
+                                          "CASE WHEN TRIM(C.CEDULA) SIMILAR TO '[0-9]{1,18}' THEN "
+                                          "CAST(TRIM(C.CEDULA) AS BIGINT) END WHERE RE.CLIENTEID = :CEDULA");
 const QString kPlanesSql = QStringLiteral("SELECT R.ID, R.ARTICULO, R.SALDO, R.CLIENTEID FROM PLANSEPARE R WHERE "
                                           "R.CLIENTEID = :CLIENTEID ORDER BY R.FechaINICIO, R.ID");
 // By date, then by number: the opening payment comes first even when others fall on the same day.
@@ -131,10 +133,12 @@ void LayawayPaymentsPage::showWindow()
     Query query(m_db, kClientesSql);
     query.bind(QStringLiteral("DES"), QStringLiteral("Abierto")).exec();
     RowSet clients = readRowSet(query);
-    // The first client is shown as chosen, without its plans.
+    // The first client is shown as chosen, with its plans: nobody has to pick the name already shown.
     const bool any = !clients.isEmpty();
     setList(kClientes, std::move(clients));
     selectRow(kClientes, any ? 0 : -1);
+    if (any)
+        showClient(0);
 }
 
 void LayawayPaymentsPage::clientChosen(Interaction& ui)
@@ -142,6 +146,12 @@ void LayawayPaymentsPage::clientChosen(Interaction& ui)
     const int row = selectedRow(kClientes);
     if (row < 0)
         return;
+    if (!showClient(row))
+        ui.message(QStringLiteral("No se encontró el cliente seleccionado."));
+}
+
+bool LayawayPaymentsPage::showClient(int row)
+{
     const qint64 clienteId = list(kClientes).value(row, QStringLiteral("CLIENTEID")).toLongLong();
     std::optional<QString> nombre;
     {
@@ -150,12 +160,11 @@ void LayawayPaymentsPage::clientChosen(Interaction& ui)
         if (query.next())
             nombre = toText(query.value(0));
     }
-    if (!nombre) {
-        ui.message(QStringLiteral("No se encontró el cliente seleccionado."));
-        return;
-    }
+    if (!nombre)
+        return false;
     listPlans(clienteId);
     setField(kCliente, *nombre);
+    return true;
 }
 
 void LayawayPaymentsPage::listPlans(qint64 clienteId)

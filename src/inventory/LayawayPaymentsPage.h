@@ -56,6 +56,8 @@ Q_SIGNALS:
     void paymentRecorded();
 
 private:
+    // Lists the plans of the client in that row of the picker; false when the client is not in CLIENTE.
+    bool showClient(int row);
     void listPlans(qint64 clienteId);
     void clearPlan();
 

@@ -369,13 +369,17 @@ QVariant firstRowValue(const RowSet& set, const QString& name)
     return set.value(0, name);
 }
 
-RowSet runQuery(Database& db, const QString& sql)
+RowSet runQuery(Database& db, const QString& sql, const QVariantMap& parameters)
 {
     if (sql.trimmed().isEmpty())
         return {};
     RowSet rows;
     {
         Query query(db, sql);
+        for (auto it = parameters.cbegin(); it != parameters.cend(); ++it) {
+            if (sql.contains(QLatin1Char(':') + it.key()))
+                query.bind(it.key(), it.value());
+        }
         query.exec();
         rows = readRowSet(query);
     }
@@ -469,9 +473,9 @@ void numberRepeatedColumns(RowSet& rows)
 std::shared_ptr<const BandReport> loadReport(
     Database& db, const ReportTemplate& reportTemplate, const QDateTime& printedAt)
 {
-    RowSet rows = runQuery(db, reportTemplate.rowsSql);
-    RowSet totals = runQuery(db, reportTemplate.totalsSql);
-    RowSet chosen = runQuery(db, reportTemplate.selectionSql);
+    RowSet rows = runQuery(db, reportTemplate.rowsSql, reportTemplate.parameters);
+    RowSet totals = runQuery(db, reportTemplate.totalsSql, reportTemplate.parameters);
+    RowSet chosen = runQuery(db, reportTemplate.selectionSql, reportTemplate.parameters);
     return std::make_shared<const BandReport>(
         reportTemplate, std::move(rows), std::move(totals), std::move(chosen), printedAt);
 }

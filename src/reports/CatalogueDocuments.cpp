@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 namespace {
 
@@ -34,15 +35,15 @@ ReportTemplate subcategoryList(const Settings& settings, const QString& title, c
     list.rowsSql = rowsSql;
     list.selectionSql = kSubcategoriaSql;
 
-    const QString business = settings.value(QStringLiteral("business/name")).trimmed();
     ReportBand& head = list.titleBand;
-    head.height = 36;
-    head.elements << text(QRectF(0, 0, kWidth, 6), literal(business), font(11, true, true), Qt::AlignCenter);
-    head.elements << text(QRectF(0, 7, kWidth, 8), literal(title), font(15, true, true), Qt::AlignCenter);
-    head.elements << text(QRectF(0, 16, kWidth, 5), printedAt(kLongDate), font(9), Qt::AlignCenter);
+    constexpr qreal top = Letterhead::kHeight + 2;
+    head.height = top + 29;
+    Letterhead::from(settings).addTo(head, kWidth);
+    head.elements << text(QRectF(0, top, kWidth, 8), literal(title), font(13, true, true), Qt::AlignCenter);
+    head.elements << text(QRectF(0, top + 9, kWidth, 5), printedAt(kLongDate), font(9), Qt::AlignCenter);
     head.elements << text(
-        QRectF(0, 22, kWidth, 6), column(QStringLiteral("CATEGORIA")), font(11, true), Qt::AlignCenter);
-    head.elements << text(QRectF(0, 29, kWidth, 5),
+        QRectF(0, top + 15, kWidth, 6), column(QStringLiteral("CATEGORIA")), font(11, true), Qt::AlignCenter);
+    head.elements << text(QRectF(0, top + 22, kWidth, 5),
         ReportRuns { ReportRun { literal(QStringLiteral("SUBCATEGORIA  ")), true },
             ReportRun { selection(QStringLiteral("CEDULA")), false } },
         font(10));

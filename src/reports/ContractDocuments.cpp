@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "reports/BandReport.h"
 #include "reports/ContractClauses.h"
+#include "reports/Letterhead.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -49,38 +50,6 @@ struct Business
             if (!part.isEmpty())
                 parts << part;
         return parts.join(QStringLiteral("   ·   "));
-    }
-
-    QString addressLine() const
-    {
-        QStringList place;
-        for (const QString& part : { address, district, town })
-            if (!part.isEmpty())
-                place << part;
-        QString line = place.join(QStringLiteral(", "));
-        if (!phone.isEmpty())
-            line += (line.isEmpty() ? QString() : QStringLiteral("   ·   ")) + phone;
-        return line;
-    }
-
-    // The placeholder mark's letters: the distinctive words of the name, "COMPRAVENTA" and the like left out.
-    QString initials() const
-    {
-        static const QStringList common = { QStringLiteral("COMPRAVENTA"), QStringLiteral("COMPRA"),
-            QStringLiteral("VENTA"), QStringLiteral("PRENDERIA"), QStringLiteral("DE"), QStringLiteral("DEL"),
-            QStringLiteral("LA"), QStringLiteral("EL"), QStringLiteral("LOS"), QStringLiteral("LAS"),
-            QStringLiteral("Y"), QStringLiteral("S.A.S."), QStringLiteral("SAS"), QStringLiteral("LTDA") };
-        QString letters;
-        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (common.contains(word.toUpper()) || !word.at(0).isLetter())
-                continue;
-            letters += word.at(0).toUpper();
-            if (letters.size() == 2)
-                break;
-        }
-        if (letters.isEmpty() && !name.isEmpty())
-            letters = name.at(0).toUpper();
-        return letters;
     }
 };
 
@@ -162,21 +131,19 @@ QHash<QString, ReportField> clauseFields(const Business& business)
 
 enum class Goods { Oro, Articulo, Vehiculo };
 
-// Logo, heading and the business's two identity lines: shared by every document.
-void addLetterhead(Sheet& sheet, const Business& business, qreal logoSide, qreal headingSize)
+// The shop's letterhead under the documents' own heading, which is printed smaller than the shop's name.
+qreal addLetterhead(Sheet& sheet, const Settings& settings, qreal width)
 {
-    const qreal x = logoSide + 4;
-    sheet.add(image(QRectF(0, 0, logoSide, logoSide), business.logo, business.initials()));
-    sheet.add(text(QRectF(x, 0, kWidth - x, headingSize * 0.5), literal(QStringLiteral("Valmora COMPRAVENTA")),
-        font(headingSize, true, true)));
-    const qreal lines = headingSize * 0.5 + 1;
-    sheet.add(text(QRectF(x, lines, kWidth - x, 4.6), literal(business.identityLine()), font(9.5, true)));
-    sheet.add(text(QRectF(x, lines + 4.6, kWidth - x, 4.4), literal(business.addressLine()), font(8.5)));
+    ReportBand band;
+    const qreal bottom = Letterhead::from(settings).addTo(band, width, QStringLiteral("Valmora COMPRAVENTA"));
+    for (const ReportElement& element : band.elements)
+        sheet.add(element);
+    return bottom;
 }
 
-void addTitleBlock(Sheet& sheet, const Business& business, Goods goods)
+void addTitleBlock(Sheet& sheet, const Settings& settings, Goods goods)
 {
-    addLetterhead(sheet, business, 24, 20);
+    addLetterhead(sheet, settings, kWidth - 50);
 
     ReportElement term = goods == Goods::Articulo
         ? text(QRectF(kWidth - 48, 19, 48, 5.5),
@@ -305,7 +272,9 @@ void addSignatures(Sheet& sheet, const Business& business)
     sheet.add(text(QRectF(0, line + 0.8, width, 4),
         ReportRuns { plainRun(QStringLiteral("C.C. ")), plainRun(column(kCedulaCliente, FieldFormat::Plain)) }, font(8),
         Qt::AlignCenter));
-    sheet.add(text(QRectF(right, line + 0.8, width, 4), literal(business.identityLine()), font(8), Qt::AlignCenter));
+    // The buyer's name and tax id each on a line of their own: one line of both is cut at this width.
+    sheet.add(text(QRectF(right, line + 0.8, width, 4), literal(business.name), font(8), Qt::AlignCenter));
+    sheet.add(text(QRectF(right, line + 4.6, width, 4), literal(business.taxId), font(8), Qt::AlignCenter));
 
     // The fingerprint box between the two signatures.
     constexpr qreal side = 26;
@@ -315,7 +284,7 @@ void addSignatures(Sheet& sheet, const Business& business)
         font(7), Qt::AlignCenter);
     label.color = QColor(110, 110, 110);
     sheet.add(label);
-    sheet.skip(side + 2);
+    sheet.skip(std::max<qreal>(side + 2, line + 8.6 - top));
 }
 
 ReportBand contractFooter()
@@ -341,7 +310,7 @@ ReportTemplate contractTemplate(const Settings& settings, Goods goods, const QSt
     const QHash<QString, ReportField> fields = clauseFields(business);
 
     Sheet sheet;
-    addTitleBlock(sheet, business, goods);
+    addTitleBlock(sheet, settings, goods);
     sheet.flow(clauseRuns(clauses.value(1), fields));
     addGoods(sheet, goods);
     for (auto it = clauses.constBegin(); it != clauses.constEnd(); ++it) {
@@ -387,19 +356,19 @@ ReportTemplate retroventasDelDiaTemplate(const Settings& settings)
     list.selectionSql = kDiaElegidoSql;
 
     Sheet title;
-    addLetterhead(title, business, 18, 14);
-    title.add(rule(0, kWidth, 20, 0.5));
-    title.add(text(QRectF(0, 22, kWidth, 8), literal(QStringLiteral("Retroventa del Dia")), font(15, true, true),
+    const qreal below = addLetterhead(title, settings, kWidth) + 1;
+    title.add(rule(0, kWidth, below, 0.5));
+    title.add(text(QRectF(0, below + 2, kWidth, 8), literal(QStringLiteral("Retroventa del Dia")), font(13, true, true),
         Qt::AlignHCenter | Qt::AlignVCenter));
-    title.add(text(QRectF(0, 31, 100, 5),
+    title.add(text(QRectF(0, below + 11, 100, 5),
         ReportRuns { plainRun(QStringLiteral("Impreso: ")), plainRun(printedAt(kLongDate)),
             plainRun(QStringLiteral("  ")), plainRun(printedAt(QStringLiteral("h:mm ap"))) },
         font(8.5)));
-    title.add(text(QRectF(kWidth - 90, 31, 90, 5),
+    title.add(text(QRectF(kWidth - 90, below + 11, 90, 5),
         ReportRuns { plainRun(QStringLiteral("Día: ")),
             boldRun(selection(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate)) },
         font(10, true), Qt::AlignRight | Qt::AlignVCenter));
-    title.skip(39);
+    title.skip(below + 19);
     list.titleBand = title.band();
 
     // Columns: line number, contract, client, amount.

@@ -2,17 +2,19 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
 namespace {
 
-// A sale whose client is not in CLIENTE prints nothing.
+// A sale whose client is not in CLIENTE prints nothing. The sale is the one the window names, not the one in AUX:
+// every window and terminal writes that row, and the last writer's document is not always this window's.
 const QString kFacturaSql = QStringLiteral("select a.ID_VENTA, a.CANTIDAD, a.PRODUCTO, a.VENTA, a.MONTO_TOTAL, "
                                            "c.NOMBRES, c.CEDULA "
                                            "from ventas_credito a "
-                                           "join aux x on a.id_venta=x.reg "
-                                           "join cliente c on c.cedula= a.id_cliente");
+                                           "join cliente c on c.cedula= a.id_cliente "
+                                           "where a.id_venta = :ID_VENTA");
 // The receipt that settles a sale deletes it: its figures then come from the sale's receipts, which add up to the
 // sale's total. "TOTAL." is what was owed just before this payment, the balance what was owed after it.
 const QString kReciboSql
@@ -26,8 +28,8 @@ const QString kReciboSql
                      "  WHERE r.ID_VENTA = a.ID_VENTA AND r.ID_RECIBO > a.ID_RECIBO)) AS MONTO_PENDIENTE "
                      "from RECIBOS_CAJA a "
                      "LEFT JOIN VENTAS_CREDITO V ON V.ID_VENTA=A.ID_VENTA "
-                     "join aux x on a.ID_RECIBO=x.reg "
-                     "join cliente c on c.cedula= a.CEDULA");
+                     "join cliente c on c.cedula= a.CEDULA "
+                     "where a.ID_RECIBO = :ID_RECIBO");
 const QString kCarteraSql = QStringLiteral("select ID_VENTA, DIAS_PASADOS, CLIENTES, MONTO_PENDIENTE "
                                            "from ventas_credito "
                                            "order by  fecha_venta, ID_VENTA");
@@ -57,57 +59,11 @@ ReportFont font(qreal size, bool bold = false, bool serif = false) { return Repo
 ReportRun plain(const QString& text) { return ReportRun { literal(text), false }; }
 ReportRun bold(const ReportField& field) { return ReportRun { field, true }; }
 
-struct Business
+// The shop's letterhead and a rule under it.
+void identityHead(ReportBand& head, const Settings& settings, qreal width)
 {
-    QString name;
-    QString taxId;
-    QString address;
-    QString town;
-    QString phone;
-    QString logo;
-
-    static Business from(const Settings& settings)
-    {
-        auto get = [&](const char* key) { return settings.value(QLatin1String(key)).trimmed(); };
-        return Business { get("business/name"), get("business/taxId"), get("business/address"), get("business/town"),
-            get("business/phone"), get("business/logo") };
-    }
-
-    static QString joined(const QStringList& parts)
-    {
-        QStringList present;
-        for (const QString& part : parts)
-            if (!part.isEmpty())
-                present << part;
-        return present.join(QStringLiteral("   ·   "));
-    }
-
-    // The placeholder mark's letters: the first two words' initials.
-    QString initials() const
-    {
-        QString letters;
-        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!word.at(0).isLetter())
-                continue;
-            letters += word.at(0).toUpper();
-            if (letters.size() == 2)
-                break;
-        }
-        return letters;
-    }
-};
-
-// The logo, the business's name, tax id, address and telephone, and a rule under them.
-void identityHead(ReportBand& head, const Business& business, qreal width)
-{
-    const qreal logo = 20;
-    head.elements << image(QRectF(0, 0, logo, logo), business.logo, business.initials());
-    head.elements << text(QRectF(logo + 4, 0, width - logo - 4, 7), literal(business.name), font(13, true, true));
-    head.elements << text(QRectF(logo + 4, 7.5, width - logo - 4, 4.5), literal(business.taxId), font(9, true));
-    head.elements << text(QRectF(logo + 4, 12, width - logo - 4, 4.5),
-        literal(Business::joined({ business.address, business.town })), font(8.5));
-    head.elements << text(QRectF(logo + 4, 16.5, width - logo - 4, 4.5), literal(business.phone), font(8.5));
-    head.elements << rule(0, width, 23, 0.5);
+    Letterhead::from(settings).addTo(head, width);
+    head.elements << rule(0, width, Letterhead::kHeight + 1, 0.5);
 }
 
 void labelled(ReportBand& band, qreal left, qreal top, qreal width, const QString& label, const ReportField& value,
@@ -133,7 +89,6 @@ struct Column
 ReportTemplate listReport(
     const Settings& settings, const QString& title, bool showsDay, const QList<Column>& columns, const QString& closing)
 {
-    const Business business = Business::from(settings);
     ReportTemplate list;
     list.title = title;
     list.pageSize = QSizeF(215.9, 279.4);
@@ -142,7 +97,7 @@ ReportTemplate listReport(
         list.selectionSql = kDiaElegidoSql;
     ReportBand& head = list.titleBand;
     head.height = showsDay ? 38 : 32;
-    identityHead(head, business, kWidth);
+    identityHead(head, settings, kWidth);
     head.elements << text(QRectF(0, 25, 130, 6), literal(title), font(12, true, true));
     head.elements << text(QRectF(kWidth - 70, 25, 70, 6),
         ReportRuns { plain(QStringLiteral("Fecha: ")), ReportRun { printedAt(kLongDate), false } }, font(9), kRight);
@@ -178,19 +133,19 @@ Column money(qreal left, qreal width, const QString& caption, const QString& nam
 
 } // namespace
 
-ReportTemplate facturaCreditoTemplate(const Settings& settings)
+ReportTemplate facturaCreditoTemplate(const Settings& settings, int idVenta)
 {
-    const Business business = Business::from(settings);
     ReportTemplate invoice;
     invoice.title = QStringLiteral("Factura de Venta a Credito");
     invoice.pageSize = QSizeF(159.7, 215.9);
     invoice.margins = QMarginsF(10, 12, 10, 12);
     invoice.rowsSql = kFacturaSql;
+    invoice.parameters.insert(QStringLiteral("ID_VENTA"), idVenta);
     const qreal width = kSmallWidth;
 
     ReportBand& head = invoice.titleBand;
     head.height = 60;
-    identityHead(head, business, width);
+    identityHead(head, settings, width);
     labelled(head, 0, 26, 60, QStringLiteral("Factura No:"), column(QStringLiteral("ID_VENTA"), FieldFormat::Plain));
     head.elements << text(QRectF(50, 26, 40, 6), literal(QStringLiteral("CREDITO")), font(12, true), Qt::AlignCenter);
     labelled(head, width - 60, 26, 60, QStringLiteral("Fecha:"), printedAt(kLongDate), 10, kRight);
@@ -217,19 +172,19 @@ ReportTemplate facturaCreditoTemplate(const Settings& settings)
     return invoice;
 }
 
-ReportTemplate reciboCajaTemplate(const Settings& settings)
+ReportTemplate reciboCajaTemplate(const Settings& settings, int idRecibo)
 {
-    const Business business = Business::from(settings);
     ReportTemplate receipt;
     receipt.title = QStringLiteral("RECIBO/CAJA");
     receipt.pageSize = QSizeF(159.7, 215.9);
     receipt.margins = QMarginsF(10, 12, 10, 12);
     receipt.rowsSql = kReciboSql;
+    receipt.parameters.insert(QStringLiteral("ID_RECIBO"), idRecibo);
     const qreal width = kSmallWidth;
 
     ReportBand& head = receipt.titleBand;
     head.height = 112;
-    identityHead(head, business, width);
+    identityHead(head, settings, width);
     labelled(head, 0, 26, 60, QStringLiteral("Factura No:"), column(QStringLiteral("ID_RECIBO"), FieldFormat::Plain));
     head.elements << text(
         QRectF(45, 26, 50, 6), literal(QStringLiteral("RECIBO/CAJA")), font(12, true), Qt::AlignCenter);
@@ -289,14 +244,14 @@ ReportTemplate creditosDelDiaTemplate(const Settings& settings)
     return list;
 }
 
-ReportPtr facturaCredito(Database& db, const Settings& settings, const QDateTime& printedAt)
+ReportPtr facturaCredito(Database& db, const Settings& settings, const QDateTime& printedAt, int idVenta)
 {
-    return loadReport(db, facturaCreditoTemplate(settings), printedAt);
+    return loadReport(db, facturaCreditoTemplate(settings, idVenta), printedAt);
 }
 
-ReportPtr reciboCaja(Database& db, const Settings& settings, const QDateTime& printedAt)
+ReportPtr reciboCaja(Database& db, const Settings& settings, const QDateTime& printedAt, int idRecibo)
 {
-    return loadReport(db, reciboCajaTemplate(settings), printedAt);
+    return loadReport(db, reciboCajaTemplate(settings, idRecibo), printedAt);
 }
 
 ReportPtr carteraPorCobrar(Database& db, const Settings& settings, const QDateTime& printedAt)

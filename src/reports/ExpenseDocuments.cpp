@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 namespace {
 
@@ -37,19 +38,19 @@ ReportTemplate gastosMesTemplate(const Settings& settings)
     report.totalsSql = kTotalSql;
 
     ReportBand& head = report.titleBand;
-    head.height = 24;
-    head.elements << text(
-        QRectF(0, 0, kWidth, 7), literal(settings.value(QStringLiteral("business/name")).trimmed()), font(13, true));
+    constexpr qreal top = Letterhead::kHeight + 2;
+    head.height = top + 24 - 9;
+    Letterhead::from(settings).addTo(head, kWidth);
     // The title and the date of the expenses (the first listed; none for an empty month).
-    head.elements << text(QRectF(0, 9, kWidth - 70, 7),
+    head.elements << text(QRectF(0, top, kWidth - 70, 7),
         ReportRuns { ReportRun { literal(title + QLatin1Char(' ')), true },
             ReportRun { column(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate), true } },
         font(12, true));
-    head.elements << text(QRectF(kWidth - 70, 9, 70, 7),
+    head.elements << text(QRectF(kWidth - 70, top, 70, 7),
         ReportRuns {
             ReportRun { literal(QStringLiteral("Impreso: ")), false }, ReportRun { printedAt(kLongDate), false } },
         font(9), kRight);
-    head.elements << rule(0, kWidth, 20, 0.5);
+    head.elements << rule(0, kWidth, top + 11, 0.5);
 
     report.pageHeader.height = 8;
     report.pageHeader.elements << box(QRectF(0, 0, kWidth, 6.5), 0, kBandGray);

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
@@ -50,49 +51,15 @@ ReportRun plain(const QString& text) { return ReportRun { literal(text), false }
 ReportRun plain(const ReportField& field) { return ReportRun { field, false }; }
 ReportRun bold(const ReportField& field) { return ReportRun { field, true }; }
 
-struct Business
+// The name and tax id on one line, for the foot of a page.
+QString identityLine(const Letterhead& letterhead)
 {
-    QString name;
-    QString taxId;
-    QString address;
-    QString town;
-    QString phone;
-    QString logo;
-
-    static Business from(const Settings& settings)
-    {
-        auto get = [&](const char* key) { return settings.value(QLatin1String(key)).trimmed(); };
-        return Business { get("business/name"), get("business/taxId"), get("business/address"), get("business/town"),
-            get("business/phone"), get("business/logo") };
-    }
-
-    static QString joined(const QStringList& parts)
-    {
-        QStringList present;
-        for (const QString& part : parts)
-            if (!part.isEmpty())
-                present << part;
-        return present.join(QStringLiteral("   ·   "));
-    }
-    QString identityLine() const { return joined({ name, taxId }); }
-    QString placeLine() const { return joined({ address, town, phone }); }
-
-    // The placeholder mark's letters, without the trade's common words.
-    QString initials() const
-    {
-        static const QStringList common = { QStringLiteral("COMPRAVENTA"), QStringLiteral("COMPRA"),
-            QStringLiteral("VENTA"), QStringLiteral("DE"), QStringLiteral("LA"), QStringLiteral("EL") };
-        QString letters;
-        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (common.contains(word.toUpper()) || !word.at(0).isLetter())
-                continue;
-            letters += word.at(0).toUpper();
-            if (letters.size() == 2)
-                break;
-        }
-        return letters;
-    }
-};
+    QStringList present;
+    for (const QString& part : { letterhead.name, letterhead.taxId })
+        if (!part.isEmpty())
+            present << part;
+    return present.join(QStringLiteral("   ·   "));
+}
 
 // One column of a list: caption over the rows, the row's value, and the sum printed under it, if any.
 struct Column
@@ -122,30 +89,23 @@ Column moneyColumn(qreal left, qreal width, const QString& caption, const QStrin
 ReportTemplate listReport(const Settings& settings, const QStringList& titleLines, bool showsDay,
     const QList<Column>& columns, const QString& closing)
 {
-    const Business business = Business::from(settings);
+    const Letterhead business = Letterhead::from(settings);
     ReportTemplate list;
     list.title = titleLines.join(QLatin1Char(' '));
     list.margins = QMarginsF(10, 15, 10, 12);
     if (showsDay)
         list.selectionSql = kDiaElegidoSql;
 
-    const qreal logo = 18;
-    const qreal titleTop = 22;
+    const qreal titleTop = Letterhead::kHeight + 3;
     const qreal titleHeight = 7.5;
     const qreal printedTop = titleTop + titleHeight * titleLines.size() + 1;
     ReportBand& head = list.titleBand;
     head.height = printedTop + 8;
-    head.elements << image(QRectF(0, 0, logo, logo), business.logo, business.initials());
-    head.elements << text(
-        QRectF(logo + 4, 0, kLetterWidth - logo - 4, 8), literal(business.name), font(14, true, true));
-    head.elements << text(
-        QRectF(logo + 4, 9, kLetterWidth - logo - 4, 4.6), literal(business.identityLine()), font(9.5, true));
-    head.elements << text(
-        QRectF(logo + 4, 13.6, kLetterWidth - logo - 4, 4.4), literal(business.placeLine()), font(8.5));
-    head.elements << rule(0, kLetterWidth, 20, 0.5);
+    business.addTo(head, kLetterWidth);
+    head.elements << rule(0, kLetterWidth, Letterhead::kHeight + 1, 0.5);
     for (int i = 0; i < titleLines.size(); ++i)
         head.elements << text(QRectF(0, titleTop + i * titleHeight, kLetterWidth, titleHeight),
-            literal(titleLines.at(i)), font(i == 0 ? 15 : 12.5, true, true), Qt::AlignCenter);
+            literal(titleLines.at(i)), font(i == 0 ? 13 : 12, true, true), Qt::AlignCenter);
     if (showsDay)
         head.elements << text(QRectF(0, printedTop, 100, 5),
             ReportRuns { plain(QStringLiteral("Día: ")),
@@ -180,7 +140,7 @@ ReportTemplate listReport(const Settings& settings, const QStringList& titleLine
 
     list.pageFooter.height = 7;
     list.pageFooter.elements << rule(0, kLetterWidth, 1.5, 0.25);
-    list.pageFooter.elements << text(QRectF(0, 2.5, 120, 4), literal(business.identityLine()), font(7.5));
+    list.pageFooter.elements << text(QRectF(0, 2.5, 120, 4), literal(identityLine(business)), font(7.5));
     list.pageFooter.elements << text(QRectF(kLetterWidth - 50, 2.5, 50, 4),
         ReportRuns {
             plain(QStringLiteral("Página ")), plain(pageNumber()), plain(QStringLiteral(" de ")), plain(pageCount()) },
@@ -238,7 +198,7 @@ ReportTemplate ventasDelDiaTemplate(const Settings& settings)
 
 ReportTemplate facturaVentaTemplate(const Settings& settings)
 {
-    const Business business = Business::from(settings);
+    const Letterhead business = Letterhead::from(settings);
     ReportTemplate invoice;
     invoice.title = QStringLiteral("Factura de Venta");
     invoice.pageSize = QSizeF(159.7, 215.9);
@@ -246,15 +206,9 @@ ReportTemplate facturaVentaTemplate(const Settings& settings)
     invoice.rowsSql = kFacturaSql;
     const qreal width = 159.7 - 20;
 
-    const qreal logo = 20;
     ReportBand& head = invoice.titleBand;
     head.height = 60;
-    head.elements << image(QRectF(0, 0, logo, logo), business.logo, business.initials());
-    head.elements << text(QRectF(logo + 4, 0, width - logo - 4, 7), literal(business.name), font(13, true, true));
-    head.elements << text(QRectF(logo + 4, 7.5, width - logo - 4, 4.5), literal(business.taxId), font(9, true));
-    head.elements << text(QRectF(logo + 4, 12, width - logo - 4, 4.5),
-        literal(Business::joined({ business.address, business.town })), font(8.5));
-    head.elements << text(QRectF(logo + 4, 16.5, width - logo - 4, 4.5), literal(business.phone), font(8.5));
+    business.addTo(head, width);
     head.elements << rule(0, width, 23, 0.5);
 
     auto labelled = [&](qreal left, qreal top, qreal w, const QString& label, const ReportField& value,

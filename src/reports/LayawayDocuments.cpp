@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
@@ -12,6 +13,10 @@ const QString kReciboSql = QStringLiteral("SELECT P.ID, P.CLIENTEID, P.NOMBRECL,
                                           "P.SALDO "
                                           "FROM AUX A, PLANSEPARE P "
                                           "WHERE A.IDPLAN=P.ID");
+// A plan keeps its client's identity as a number (CLIENTEID), the client table as text (CEDULA, which may hold
+// letters: "AB123456"). The two are compared as numbers only where the text is one; comparing them directly
+// makes the engine convert every CEDULA and fail on the first with a letter. Leading zeros still match, as they
+// did when the plan was saved ("0012345678" is plan client 12345678).
 // By date, then by number, in the list and in the opening payment: several payments may fall on one day. The
 // engine takes the statement without a closing ";".
 const QString kPagosSql = QStringLiteral("SELECT "
@@ -32,7 +37,8 @@ const QString kPagosSql = QStringLiteral("SELECT "
                                          "FROM AUX A "
                                          "INNER JOIN PLANSEPARE P       ON A.IDPLAN = P.ID "
                                          "INNER JOIN PAGOSPLANSEPARE PA ON PA.IDPLAN = A.IDPLAN "
-                                         "INNER JOIN CLIENTE C          ON P.CLIENTEID = C.CEDULA "
+                                         "INNER JOIN CLIENTE C          ON P.CLIENTEID = CASE WHEN TRIM(C.CEDULA) "
+                                         "SIMILAR TO '[0-9]{1,18}' THEN CAST(TRIM(C.CEDULA) AS BIGINT) END "
                                          "ORDER BY PA.FECHAPAGO, PA.ID");
 const QString kInventarioSql = QStringLiteral("SELECT ID, ARTICULO, VENTA, SALDO "
                                               "FROM plansepare "
@@ -43,7 +49,8 @@ const QString kInventarioTotalsSql = QStringLiteral("SELECT sum(saldo) AS SALDO,
                                                     "where  estado ='Abierto'");
 const QString kDelDiaSql = QStringLiteral("select a.ID, a.NOMBRECL, a.COSTO, a.GANACIA, a.MONTOTOTAL "
                                           "from plansepare a , aux x, cliente t "
-                                          "where     a.fechainicio=x.fecha  and a.clienteid=t.cedula "
+                                          "where     a.fechainicio=x.fecha  and a.clienteid = case when trim(t.cedula) "
+                                          "similar to '[0-9]{1,18}' then cast(trim(t.cedula) as bigint) end "
                                           "order by a.nombrecl, a.ID");
 const QString kDelDiaTotalsSql
     = QStringLiteral("select sum(costo) AS COSTO, sum(ganacia) AS GANACIA, sum(montototal) AS MONTOTOTAL "
@@ -66,45 +73,17 @@ ReportRun plain(const QString& text) { return ReportRun { literal(text), false }
 ReportRun plain(const ReportField& field) { return ReportRun { field, false }; }
 ReportRun bold(const ReportField& field) { return ReportRun { field, true }; }
 
-struct Business
+// The shop's letterhead, then the title and the moment of printing on a line of their own, and a rule. What a
+// document prints under it starts kBelow further down than it would under a bare rule at 20 mm.
+constexpr qreal kBelow = 11;
+void letterhead(ReportBand& head, const Settings& settings, const QString& title)
 {
-    QString name;
-    QString taxId;
-    QString logo;
-
-    static Business from(const Settings& settings)
-    {
-        auto get = [&](const char* key) { return settings.value(QLatin1String(key)).trimmed(); };
-        return Business { get("business/name"), get("business/taxId"), get("business/logo") };
-    }
-
-    // The placeholder mark's letters: the first two words' initials.
-    QString initials() const
-    {
-        QString letters;
-        for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            if (!word.at(0).isLetter())
-                continue;
-            letters += word.at(0).toUpper();
-            if (letters.size() == 2)
-                break;
-        }
-        return letters;
-    }
-};
-
-// The business's name, the title and the moment of printing at the top right, the logo at the left or right.
-void letterhead(ReportBand& head, const Business& business, const QString& title, bool logoRight)
-{
-    const qreal logo = 18;
-    const qreal textLeft = logoRight ? 0 : logo + 4;
-    head.elements << image(QRectF(logoRight ? kWidth - logo : 0, 0, logo, logo), business.logo, business.initials());
-    head.elements << text(QRectF(textLeft, 0, kWidth - logo - 4, 7), literal(business.name), font(13, true, true));
-    head.elements << text(QRectF(textLeft, 7.5, kWidth - logo - 4, 4.5), literal(business.taxId), font(9, true));
-    head.elements << text(QRectF(textLeft, 12, 120, 6), literal(title), font(12, true, true));
-    head.elements << text(QRectF(kWidth - logo - 74, 12, 70, 6),
+    Letterhead::from(settings).addTo(head, kWidth);
+    const qreal top = Letterhead::kHeight + 1;
+    head.elements << text(QRectF(0, top, 120, 6), literal(title), font(12, true, true));
+    head.elements << text(QRectF(kWidth - 70, top, 70, 6),
         ReportRuns { plain(QStringLiteral("Fecha: ")), plain(printedAt(kLongDate)) }, font(9), kRight);
-    head.elements << rule(0, kWidth, 20, 0.5);
+    head.elements << rule(0, kWidth, 20 + kBelow, 0.5);
 }
 
 // One column of a list: caption, the row's value, and the sum under it, if any.
@@ -122,7 +101,6 @@ struct Column
 ReportTemplate listReport(
     const Settings& settings, const QString& title, bool showsDay, const QList<Column>& columns, const QString& closing)
 {
-    const Business business = Business::from(settings);
     ReportTemplate list;
     list.title = title;
     list.pageSize = QSizeF(215.9, 279.4);
@@ -130,10 +108,10 @@ ReportTemplate listReport(
     if (showsDay)
         list.selectionSql = kDiaElegidoSql;
     ReportBand& head = list.titleBand;
-    head.height = showsDay ? 30 : 24;
-    letterhead(head, business, title, false);
+    head.height = (showsDay ? 30 : 24) + kBelow;
+    letterhead(head, settings, title);
     if (showsDay)
-        head.elements << text(QRectF(0, 22, 100, 5),
+        head.elements << text(QRectF(0, 22 + kBelow, 100, 5),
             ReportRuns { plain(QStringLiteral("Día: ")),
                 bold(selection(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate)) },
             font(10, true));
@@ -171,17 +149,16 @@ Column numberColumn(qreal left, qreal width, const QString& caption, const QStri
 
 ReportTemplate reciboPlanTemplate(const Settings& settings)
 {
-    const Business business = Business::from(settings);
     ReportTemplate receipt;
     receipt.title = kReciboTitulo;
     receipt.pageSize = QSizeF(kPageWidth, 140);
     receipt.margins = QMarginsF(10, 10, 10, 10);
     receipt.rowsSql = kReciboSql;
     ReportBand& head = receipt.titleBand;
-    head.height = 90;
-    letterhead(head, business, kReciboTitulo, false);
+    head.height = 90 + kBelow;
+    letterhead(head, settings, kReciboTitulo);
     auto line = [&](qreal top, const QString& label, const ReportField& value) {
-        head.elements << text(QRectF(0, top, kWidth, 6), ReportRuns { plain(label), bold(value) }, font(10));
+        head.elements << text(QRectF(0, top + kBelow, kWidth, 6), ReportRuns { plain(label), bold(value) }, font(10));
     };
     line(24, QStringLiteral("ID_RECIBO:  "), column(QStringLiteral("ID"), FieldFormat::Plain));
     line(31, QStringLiteral("Identificacion    "), column(QStringLiteral("CLIENTEID"), FieldFormat::Plain));
@@ -190,31 +167,30 @@ ReportTemplate reciboPlanTemplate(const Settings& settings)
     line(54, QStringLiteral("Valor articulo: "), column(QStringLiteral("VENTA"), FieldFormat::Money));
     line(61, QStringLiteral("Total Pagado:: "), column(QStringLiteral("MONTOTOTAL"), FieldFormat::Money));
     line(68, QStringLiteral("Saldo Restante: "), column(QStringLiteral("SALDO"), FieldFormat::Money));
-    head.elements << rule(0, kWidth, 77, 0.25);
-    head.elements << text(QRectF(0, 79, kWidth, 7), literal(kGracias), font(11, true), Qt::AlignCenter);
+    head.elements << rule(0, kWidth, 77 + kBelow, 0.25);
+    head.elements << text(QRectF(0, 79 + kBelow, kWidth, 7), literal(kGracias), font(11, true), Qt::AlignCenter);
     return receipt;
 }
 
 ReportTemplate pagosPlanTemplate(const Settings& settings)
 {
-    const Business business = Business::from(settings);
     ReportTemplate receipt;
     receipt.title = kReciboTitulo;
     receipt.pageSize = QSizeF(kPageWidth, 150);
     receipt.margins = QMarginsF(10, 10, 10, 10);
     receipt.rowsSql = kPagosSql;
     ReportBand& head = receipt.titleBand;
-    head.height = 44;
-    letterhead(head, business, kReciboTitulo, true);
-    head.elements << text(QRectF(0, 23, 90, 6),
+    head.height = 44 + kBelow;
+    letterhead(head, settings, kReciboTitulo);
+    head.elements << text(QRectF(0, 23 + kBelow, 90, 6),
         ReportRuns { plain(QStringLiteral("Recibo No: ")), bold(column(QStringLiteral("IDPAGO"), FieldFormat::Plain)) },
         font(10));
-    head.elements << text(QRectF(0, 30, kWidth, 6), column(QStringLiteral("CLIENTE")), font(11, true));
-    head.elements << text(QRectF(0, 37, 95, 6),
+    head.elements << text(QRectF(0, 30 + kBelow, kWidth, 6), column(QStringLiteral("CLIENTE")), font(11, true));
+    head.elements << text(QRectF(0, 37 + kBelow, 95, 6),
         ReportRuns {
             plain(QStringLiteral("Valor Articulo: ")), bold(column(QStringLiteral("VALORVENTA"), FieldFormat::Money)) },
         font(10));
-    head.elements << text(QRectF(100, 37, kWidth - 100, 6),
+    head.elements << text(QRectF(100, 37 + kBelow, kWidth - 100, 6),
         ReportRuns {
             plain(QStringLiteral("Pago Inicial: ")), bold(column(QStringLiteral("PAGO_INICIAL"), FieldFormat::Money)) },
         font(10));

@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
@@ -170,12 +171,11 @@ struct ListShape
 {
     QStringList titleLines;
     QString closing; // the caption of the totals line
-    bool picture = true;
     bool lineNumbers = true;
     bool showsMonth = true; // "Mes: 1/2027" under the title
 };
 
-// The title lines beside the shop's picture, the printing date, captions on every page, one (numbered) line
+// The shop's letterhead, the title lines, the printing date, captions on every page, one (numbered) line
 // per row and the closing line with the sums.
 ReportTemplate monthList(const Settings& settings, const ListShape& shape, const QList<Column>& columns)
 {
@@ -184,13 +184,12 @@ ReportTemplate monthList(const Settings& settings, const ListShape& shape, const
     list.margins = QMarginsF(10, 15, 10, 12);
     list.selectionSql = kMesElegidoSql;
     ReportBand& head = list.titleBand;
-    const qreal textLeft = shape.picture ? 24 : 0;
-    if (shape.picture)
-        head.elements << image(
-            QRectF(0, 0, 20, 20), settings.value(QStringLiteral("business/logo")).trimmed(), QStringLiteral("VA"));
-    qreal top = 0;
+    // The shop's letterhead beside the printing date and the month; the title lines under it.
+    Letterhead::from(settings).addTo(head, kWidth - 62);
+    head.elements << rule(0, kWidth, Letterhead::kHeight + 1, 0.5);
+    qreal top = Letterhead::kHeight + 3;
     for (const QString& line : shape.titleLines) {
-        head.elements << text(QRectF(textLeft, top, kWidth - textLeft - 62, 7), literal(line), font(13, true));
+        head.elements << text(QRectF(0, top, kWidth, 7), literal(line), font(13, true));
         top += 7;
     }
     head.elements << text(QRectF(kWidth - 60, 0, 60, 6),
@@ -200,7 +199,7 @@ ReportTemplate monthList(const Settings& settings, const ListShape& shape, const
             ReportRuns { plain(QStringLiteral("Mes: ")), bold(selection(QStringLiteral("MES"), FieldFormat::Plain)),
                 plain(QStringLiteral("/")), bold(selection(QStringLiteral("ANO"), FieldFormat::Plain)) },
             font(9), kRight);
-    head.height = std::max<qreal>(shape.picture ? 23 : 4, top + 3);
+    head.height = top + 3;
 
     list.pageHeader.height = 8;
     list.pageHeader.elements << box(QRectF(0, 0, kWidth, 6.5), 0, kBandGray);
@@ -292,7 +291,7 @@ ReportTemplate comprasDirectasMensualTemplate(const Settings& settings)
 {
     ReportTemplate list = monthList(settings,
         ListShape { { QStringLiteral("Reporte de Compras Directas Mensual") }, QStringLiteral("Total Compras Directa"),
-            true, true, false },
+            true, false },
         { textColumn(12, 110, QStringLiteral("Detalle"), QStringLiteral("DETALLE")),
             dateColumn(124, 28, QStringLiteral("Fecha"), QStringLiteral("FECHA")),
             money(154, kWidth - 154, QStringLiteral("Total"), QStringLiteral("MES1"), QStringLiteral("MES1")) });
@@ -310,8 +309,9 @@ ReportTemplate historialCajaTemplate(const Settings& settings)
             money(156, kWidth - 156, QStringLiteral("Cierre/ Caja"), QStringLiteral("CIERRECAJA")) });
     list.title = QStringLiteral("Movimiento de Caja");
     // The title is the month's first day in the history.
-    list.titleBand.elements << text(
-        QRectF(24, 0, 100, 8), column(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate), font(13, true));
+    list.titleBand.elements << text(QRectF(0, Letterhead::kHeight + 3, 100, 8),
+        column(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate), font(13, true));
+    list.titleBand.height = std::max<qreal>(list.titleBand.height, Letterhead::kHeight + 12);
     list.pageFooter.height = 8;
     list.pageFooter.elements << text(QRectF(0, 1, kWidth, 6),
         ReportRuns { plain(QStringLiteral("Página ")), ReportRun { pageNumber(), false }, plain(QStringLiteral(" de ")),
@@ -398,7 +398,7 @@ ReportTemplate balanceMenorTemplate(const Settings& settings)
         kRight, QStringLiteral("SALDO"), Highlight::Negative };
     ReportTemplate list = monthList(settings,
         ListShape {
-            { QStringLiteral("VALMORA"), QStringLiteral("Reporte de Balance menor") }, QStringLiteral("Total"), false },
+            { QStringLiteral("VALMORA"), QStringLiteral("Reporte de Balance menor") }, QStringLiteral("Total") },
         { plainColumn(10, 30, QStringLiteral("Número de Cuenta"), QStringLiteral("NUMERO_CUENTA")),
             textColumn(42, 47, QStringLiteral("Nombre de la Cuenta"), QStringLiteral("NOMBRE_CUENTA")),
             textColumn(91, 24, QStringLiteral("Tipo de Cuenta"), QStringLiteral("TIPO")),
@@ -412,13 +412,13 @@ ReportTemplate balanceMenorTemplate(const Settings& settings)
 
 ReportTemplate patrimonioTemplate(const Settings& settings)
 {
-    ReportTemplate list = monthList(settings,
-        ListShape { { QStringLiteral("Informe de Patrimonio S.A.I") }, QString(), false, false, false },
-        { dateColumn(0, 30, QStringLiteral("FECHA"), QStringLiteral("FECHA")),
-            money(32, 40, QStringLiteral("CAJA/ General.D.EFT"), QStringLiteral("CM")),
-            money(74, 40, QStringLiteral("S.A.I"), QStringLiteral("PATRIMONIO")),
-            money(116, 38, QStringLiteral("S.A.C."), QStringLiteral("CAJA")),
-            money(156, kWidth - 156, QStringLiteral("S.A.T.O"), QStringLiteral("TOTAL")) });
+    ReportTemplate list
+        = monthList(settings, ListShape { { QStringLiteral("Informe de Patrimonio S.A.I") }, QString(), false, false },
+            { dateColumn(0, 30, QStringLiteral("FECHA"), QStringLiteral("FECHA")),
+                money(32, 40, QStringLiteral("CAJA/ General.D.EFT"), QStringLiteral("CM")),
+                money(74, 40, QStringLiteral("S.A.I"), QStringLiteral("PATRIMONIO")),
+                money(116, 38, QStringLiteral("S.A.C."), QStringLiteral("CAJA")),
+                money(156, kWidth - 156, QStringLiteral("S.A.T.O"), QStringLiteral("TOTAL")) });
     list.pageSize = QSizeF(215.9, 130);
     list.dataBand.height = kRowHeight + 2;
     list.dataBand.elements << rule(0, kWidth, kRowHeight + 1, 0.25);
@@ -429,8 +429,7 @@ ReportTemplate patrimonioTemplate(const Settings& settings)
 ReportTemplate planSepareMesTemplate(const Settings& settings)
 {
     ReportTemplate list = monthList(settings,
-        ListShape {
-            { QStringLiteral("Reporte de Plan Separe") }, QStringLiteral("Total Plan separe"), true, true, false },
+        ListShape { { QStringLiteral("Reporte de Plan Separe") }, QStringLiteral("Total Plan separe"), true, false },
         { textColumn(12, 70, QStringLiteral("Cliente/Descripcion/Venta"), QStringLiteral("NOMBRECL")),
             money(84, 27, QStringLiteral("Valor/venta"), QStringLiteral("VENTA"), QStringLiteral("VENTA")),
             money(113, 26, QStringLiteral("Ganancia"), QStringLiteral("GANACIA"), QStringLiteral("GANACIA")),

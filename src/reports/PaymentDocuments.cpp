@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
@@ -54,19 +55,6 @@ Column moneyColumn(qreal left, qreal width, const QString& caption, const QStrin
     return Column { left, width, caption, column(name, FieldFormat::Money), kRight, sum };
 }
 
-QString initialsOf(const QString& name)
-{
-    QString letters;
-    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.compare(QLatin1String("COMPRAVENTA"), Qt::CaseInsensitive) == 0 || !word.at(0).isLetter())
-            continue;
-        letters += word.at(0).toUpper();
-        if (letters.size() == 2)
-            break;
-    }
-    return letters;
-}
-
 // The letterhead, the title, the moment of printing and the day; column captions on every page; one line per row
 // with its number; the sums; the business and the page count at the foot.
 ReportTemplate dayList(const Settings& settings, const QString& title, const QList<Column>& columns)
@@ -77,32 +65,22 @@ ReportTemplate dayList(const Settings& settings, const QString& title, const QLi
     for (const QString& part : { name, setting("business/taxId") })
         if (!part.isEmpty())
             identity << part;
-    QStringList place;
-    for (const QString& part : { setting("business/address"), setting("business/town"), setting("business/phone") })
-        if (!part.isEmpty())
-            place << part;
 
     ReportTemplate list;
     list.title = title;
     list.margins = QMarginsF(10, 15, 10, 12);
     list.selectionSql = kDiaElegidoSql;
 
-    const qreal logo = 18;
     ReportBand& head = list.titleBand;
-    head.height = 39;
-    head.elements << image(QRectF(0, 0, logo, logo), setting("business/logo"), initialsOf(name));
-    head.elements << text(QRectF(logo + 4, 0, kWidth - logo - 4, 8), literal(name), font(14, true, true));
-    head.elements << text(QRectF(logo + 4, 9, kWidth - logo - 4, 4.6),
-        literal(identity.join(QStringLiteral("   ·   "))), font(9.5, true));
-    head.elements << text(
-        QRectF(logo + 4, 13.6, kWidth - logo - 4, 4.4), literal(place.join(QStringLiteral("   ·   "))), font(8.5));
-    head.elements << rule(0, kWidth, 20, 0.5);
-    head.elements << text(QRectF(0, 22, kWidth, 8), literal(title), font(15, true, true), Qt::AlignCenter);
-    head.elements << text(QRectF(0, 31, 100, 5),
+    head.height = 42;
+    Letterhead::from(settings).addTo(head, kWidth);
+    head.elements << rule(0, kWidth, Letterhead::kHeight + 1, 0.5);
+    head.elements << text(QRectF(0, 25, kWidth, 8), literal(title), font(13, true, true), Qt::AlignCenter);
+    head.elements << text(QRectF(0, 34, 100, 5),
         ReportRuns { plain(QStringLiteral("Impreso: ")), plain(printedAt(kLongDate)), plain(QStringLiteral("  ")),
             plain(printedAt(QStringLiteral("h:mm ap"))) },
         font(8.5));
-    head.elements << text(QRectF(kWidth - 90, 31, 90, 5),
+    head.elements << text(QRectF(kWidth - 90, 34, 90, 5),
         ReportRuns {
             plain(QStringLiteral("Día: ")), bold(selection(QStringLiteral("FECHA"), FieldFormat::Date, kLongDate)) },
         font(10, true), kRight);

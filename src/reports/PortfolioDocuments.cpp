@@ -2,6 +2,7 @@
 
 #include "base/Settings.h"
 #include "reports/BandReport.h"
+#include "reports/Letterhead.h"
 
 #include <QStringList>
 
@@ -45,19 +46,6 @@ struct Column
     QRectF rect(qreal top = 0) const { return QRectF(left, top, width, kRowHeight); }
 };
 
-QString initialsOf(const QString& name)
-{
-    QString letters;
-    for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.compare(QLatin1String("COMPRAVENTA"), Qt::CaseInsensitive) == 0 || !word.at(0).isLetter())
-            continue;
-        letters += word.at(0).toUpper();
-        if (letters.size() == 2)
-            break;
-    }
-    return letters;
-}
-
 // The letterhead, the title (and its second line), the moment of printing; the captions on every page; one
 // numbered line per row; the closing line with the total; the business and the page count at the foot.
 ReportTemplate inventoryList(const Settings& settings, const QString& title, const QString& subtitle,
@@ -69,27 +57,17 @@ ReportTemplate inventoryList(const Settings& settings, const QString& title, con
     for (const QString& part : { name, setting("business/taxId") })
         if (!part.isEmpty())
             identity << part;
-    QStringList place;
-    for (const QString& part : { setting("business/address"), setting("business/town"), setting("business/phone") })
-        if (!part.isEmpty())
-            place << part;
 
     ReportTemplate list;
     list.title = title;
     list.margins = QMarginsF(10, 15, 10, 12);
 
-    const qreal logo = 18;
     ReportBand& head = list.titleBand;
-    head.height = subtitle.isEmpty() ? 39 : 45;
-    head.elements << image(QRectF(0, 0, logo, logo), setting("business/logo"), initialsOf(name));
-    head.elements << text(QRectF(logo + 4, 0, kWidth - logo - 4, 8), literal(name), font(14, true, true));
-    head.elements << text(QRectF(logo + 4, 9, kWidth - logo - 4, 4.6),
-        literal(identity.join(QStringLiteral("   ·   "))), font(9.5, true));
-    head.elements << text(
-        QRectF(logo + 4, 13.6, kWidth - logo - 4, 4.4), literal(place.join(QStringLiteral("   ·   "))), font(8.5));
-    head.elements << rule(0, kWidth, 20, 0.5);
-    head.elements << text(QRectF(0, 22, kWidth, 8), literal(title), font(15, true, true), Qt::AlignCenter);
-    qreal y = 31;
+    head.height = subtitle.isEmpty() ? 42 : 48;
+    Letterhead::from(settings).addTo(head, kWidth);
+    head.elements << rule(0, kWidth, Letterhead::kHeight + 1, 0.5);
+    head.elements << text(QRectF(0, 25, kWidth, 8), literal(title), font(13, true, true), Qt::AlignCenter);
+    qreal y = 34;
     if (!subtitle.isEmpty()) {
         head.elements << text(QRectF(0, y, kWidth, 6), literal(subtitle), font(11, true, true), Qt::AlignCenter);
         y += 6;

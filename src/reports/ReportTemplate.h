@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QVariantMap>
 
 // A report is declared as data: queries, page, and bands of positioned elements. BandReport fills it and
 // paints it; nothing is drawn by hand per report.
@@ -137,6 +138,8 @@ struct ReportTemplate
     QString rowsSql;
     QString totalsSql;
     QString selectionSql;
+    // Bound by name (":ID_VENTA") into each of the three statements that uses it.
+    QVariantMap parameters;
 
     ReportBand titleBand; // top of the first page
     ReportBand pageHeader; // top of every page, under the title on the first (column captions)

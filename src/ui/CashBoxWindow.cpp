@@ -4,6 +4,7 @@
 #include "ui/AmountLineEdit.h"
 #include "ui/PageBinder.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 #include "ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -145,6 +146,10 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
     m_binder->bindButton(CashBoxPage::kComparar, comparar);
     auto* cierre = button(CashBoxPage::kCierre, QStringLiteral("cierreButton"));
     m_binder->bindButton(CashBoxPage::kCierre, cierre);
+    // Enter opens the box from its opening amount; from the counted cash it moves on to the observation, and
+    // there it compares (closing still takes its own button and question).
+    enterMovesOn({ valorInicial }, abrir);
+    enterMovesOn({ totalFisico, observacion }, comparar);
 
     // The expected cash (or the count), and the refresh that takes a count back to the expected cash.
     auto* totalCaja = new QLineEdit;

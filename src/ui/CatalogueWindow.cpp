@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,6 +126,22 @@ CatalogueWindow::CatalogueWindow(CataloguePage& page, CategoryMaintenancePage& m
 }
 
 CatalogueWindow::~CatalogueWindow() = default;
+
+void CatalogueWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        const QString precio = m_page.field(CataloguePage::kPrecio).trimmed();
+        const bool typed = !m_page.field(CataloguePage::kNombre).trimmed().isEmpty()
+            || !(precio.isEmpty() || precio == QLatin1String("0")) || !m_page.picture(CataloguePage::kFoto).isEmpty();
+        if (typed
+            && !m_ui->ask(QStringLiteral("El artículo escrito en el catálogo no se ha guardado. ¿Cerrar la ventana y "
+                                         "perderlo?"))) {
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
 
 QWidget* CatalogueWindow::registerTab()
 {

@@ -24,6 +24,10 @@ public:
 
     WidgetInteraction& interaction() { return *m_ui; }
 
+protected:
+    // Esc asks before it closes the window over an entry typed and not saved.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QWidget* registerTab();
     QWidget* catalogueTab();

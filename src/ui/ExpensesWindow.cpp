@@ -94,6 +94,8 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     auto* guardar = iconButton(QStringLiteral("guardarButton"), QStringLiteral("Guardar gasto"),
         style()->standardIcon(QStyle::SP_DialogSaveButton), 24);
     m_binder->bindButton(ExpensesPage::kGuardar, guardar);
+    // Enter in the concept moves on to the amount; in the amount it saves.
+    enterMovesOn({ concepto, valor }, guardar);
     auto* entry = new QGridLayout;
     entry->addWidget(new QLabel(QStringLiteral("Concepto:")), 0, 0);
     entry->addWidget(concepto, 0, 1);

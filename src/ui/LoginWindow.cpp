@@ -7,6 +7,7 @@
 #include "sync/Update.h"
 #include "ui/PageBinder.h"
 #include "ui/WidgetInteraction.h"
+#include "ui/WindowKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ QWidget* LoginWindow::buildLoginPage()
     m_loginBinder->bindLineEdit(LoginPage::kUsuario, user);
     m_loginBinder->bindLineEdit(LoginPage::kPassword, password);
     m_loginBinder->bindButton(LoginPage::kIngresar, button);
-    connect(password, &QLineEdit::returnPressed, button, &QPushButton::click);
+    enterMovesOn({ user, password }, button);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Usuario:"), user);
@@ -115,6 +116,7 @@ QWidget* LoginWindow::buildRegistroPage()
     m_registroBinder->bindLineEdit(RegistroAdminPage::kPassword, password);
     m_registroBinder->bindLineEdit(RegistroAdminPage::kRepita, repita);
     m_registroBinder->bindButton(RegistroAdminPage::kCrear, button);
+    enterMovesOn({ identificacion, nombres, usuario, password, repita }, button);
     // Back to "Login" once the administrator exists, so that they can sign in at once. (Not on every
     // activation: a validation message would otherwise throw the operator off this page.)
     connect(

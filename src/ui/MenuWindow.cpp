@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -38,6 +39,7 @@ namespace {
 struct ToolbarEntry
 {
     const char* hint;
+    const char* label; // the short text under the icon
     const char* objectName;
     const char* themeIcon; // a freedesktop standard name
     QStyle::StandardPixmap fallback; // where no icon theme is installed
@@ -45,20 +47,22 @@ struct ToolbarEntry
 
 // In their order on the toolbar; each opens a window of its own once that window exists.
 const ToolbarEntry kToolbar[] = {
-    { "Exportacion/Articulos/retroventa", "exportarAction", "document-send", QStyle::SP_ArrowRight },
-    { "Plan Separe", "planSepareAction", "appointment-new", QStyle::SP_FileDialogDetailedView },
-    { "Recibo  Caja Plan Separe", "reciboPlanAction", "appointment-soon", QStyle::SP_FileDialogContentsView },
-    { "Inventario/Categoria", "catalogoAction", "system-file-manager", QStyle::SP_DirIcon },
-    { "Ingreso Libre", "ingresoLibreAction", "list-add", QStyle::SP_DialogYesButton },
-    { "CAJA DE OPERACIÓN DIARIA ", "cajaAction", "accessories-calculator", QStyle::SP_DriveHDIcon },
-    { "Crear Usuario", "crearUsuarioAction", "contact-new", QStyle::SP_FileDialogNewFolder },
-    { "Gastos", "gastosAction", "list-remove", QStyle::SP_DialogNoButton },
-    { "vender a crédito\"", "creditoAction", "emblem-package", QStyle::SP_FileIcon },
-    { "Recibo/Caja/Ventas a Credito", "reciboCajaAction", "emblem-documents", QStyle::SP_FileLinkIcon },
-    { "Exportacion/Cartera Castigada", "desechoAction", "user-trash", QStyle::SP_TrashIcon },
-    { "Reportes", "reportesAction", "document-print-preview", QStyle::SP_FileDialogListView },
-    { "Login/CajaM", "cajaMayorAction", "security-high", QStyle::SP_DialogSaveButton },
-    { "Movimiento de Caja", "movimientoCajaAction", "network-transmit-receive", QStyle::SP_ComputerIcon },
+    { "Exportacion/Articulos/retroventa", "Exportar", "exportarAction", "document-send", QStyle::SP_ArrowRight },
+    { "Plan Separe", "Plan Separe", "planSepareAction", "appointment-new", QStyle::SP_FileDialogDetailedView },
+    { "Recibo  Caja Plan Separe", "Abono Plan", "reciboPlanAction", "appointment-soon",
+        QStyle::SP_FileDialogContentsView },
+    { "Inventario/Categoria", "Catálogo", "catalogoAction", "system-file-manager", QStyle::SP_DirIcon },
+    { "Ingreso Libre", "Ingreso", "ingresoLibreAction", "go-down", QStyle::SP_ArrowDown },
+    { "CAJA DE OPERACIÓN DIARIA ", "Caja", "cajaAction", "accessories-calculator", QStyle::SP_DriveHDIcon },
+    { "Crear Usuario", "Usuarios", "crearUsuarioAction", "contact-new", QStyle::SP_FileDialogNewFolder },
+    { "Gastos", "Gastos", "gastosAction", "go-up", QStyle::SP_ArrowUp },
+    { "vender a crédito\"", "Crédito", "creditoAction", "emblem-package", QStyle::SP_FileIcon },
+    { "Recibo/Caja/Ventas a Credito", "Abono Créd.", "reciboCajaAction", "emblem-documents", QStyle::SP_FileLinkIcon },
+    { "Exportacion/Cartera Castigada", "Desechos", "desechoAction", "user-trash", QStyle::SP_TrashIcon },
+    { "Reportes", "Reportes", "reportesAction", "document-print-preview", QStyle::SP_FileDialogListView },
+    { "Login/CajaM", "Caja Mayor", "cajaMayorAction", "security-high", QStyle::SP_DialogSaveButton },
+    { "Movimiento de Caja", "Mov. Caja", "movimientoCajaAction", "x-office-spreadsheet",
+        QStyle::SP_FileDialogInfoView },
 };
 
 struct Restriction
@@ -162,11 +166,18 @@ void MenuWindow::buildToolbar()
     toolbar->setObjectName(QStringLiteral("menuToolBar"));
     toolbar->setMovable(false);
     toolbar->setIconSize(QSize(28, 28));
+    // Fourteen pictures alone are a guessing game: each carries a short name under it, the hint stays.
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // A point smaller and packed close, so that all of them fit beside the date at 1024 × 768.
+    QFont labels = toolbar->font();
+    labels.setPointSizeF(labels.pointSizeF() - 1);
+    toolbar->setFont(labels);
+    toolbar->layout()->setSpacing(0);
     for (const ToolbarEntry& entry : kToolbar) {
         const QString hint = QString::fromUtf8(entry.hint);
         const QIcon icon
             = QIcon::fromTheme(QString::fromLatin1(entry.themeIcon), style()->standardIcon(entry.fallback));
-        auto* action = toolbar->addAction(icon, hint);
+        auto* action = toolbar->addAction(icon, QString::fromUtf8(entry.label));
         action->setObjectName(QString::fromLatin1(entry.objectName));
         action->setToolTip(hint);
         action->setEnabled(false); // enabled by the window it opens, once that window exists

@@ -1,5 +1,6 @@
 #include "ui/WidgetInteraction.h"
 
+#include "db/Transaction.h"
 #include "ui/ReportPreview.h"
 
 #include <QApplication>
@@ -12,11 +13,14 @@
 #include <QMessageBox>
 
 namespace {
+// Every dialog of an operation opens through here. None may open with a transaction open: its locks would be
+// held while the operator reads, and the other terminals would wait or fail.
 struct DialogScope
 {
     explicit DialogScope(int& depth)
         : m_depth(depth)
     {
+        Q_ASSERT_X(Transaction::openCount() == 0, "WidgetInteraction", "dialog shown with a transaction open");
         ++m_depth;
     }
     ~DialogScope() { --m_depth; }

@@ -2,6 +2,7 @@
 
 #include "base/Page.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -71,5 +72,24 @@ void addRowMoves(QHBoxLayout* row, QTableView* grid, QWidget* owner, int iconSiz
             iconSize);
         QObject::connect(button, &QToolButton::clicked, owner, [step, i]() { step(i); });
         row->addWidget(button);
+    }
+}
+
+void enterMovesOn(const QList<QLineEdit*>& fields, QAbstractButton* mainButton)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        QLineEdit* field = fields.at(i);
+        if (i + 1 < fields.size()) {
+            QLineEdit* next = fields.at(i + 1);
+            QObject::connect(field, &QLineEdit::returnPressed, next, [next]() {
+                next->setFocus(Qt::TabFocusReason);
+                next->selectAll();
+            });
+        } else if (mainButton) {
+            QObject::connect(field, &QLineEdit::returnPressed, mainButton, [mainButton]() {
+                if (mainButton->isEnabled())
+                    mainButton->click();
+            });
+        }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Page;
+class QAbstractButton;
 class QHBoxLayout;
 class QIcon;
 class QLabel;
@@ -25,3 +27,7 @@ QToolButton* iconButton(const QString& objectName, const QString& hint, const QI
 // The navigator's first, previous, next and last buttons over a grid, added to a row; they move the grid's
 // current row.
 void addRowMoves(QHBoxLayout* row, QTableView* grid, QWidget* owner, int iconSize = 22);
+
+// Enter in each text box moves on to the next; in the last one it presses the window's main button (none: it stays
+// there).
+void enterMovesOn(const QList<QLineEdit*>& fields, QAbstractButton* mainButton = nullptr);

@@ -260,6 +260,23 @@ void TestLoginPage::firstAdministrator_data()
                                     << "12345"
                                     << "La clave debe tener al menos 6 caracteres."
                                     << "Password";
+    // Lengths count characters: an emoji is two UTF-16 units but one character.
+    QTest::newRow("name of an emoji and a letter") << "123" << QStringLiteral("\U0001F600A") << "admin"
+                                                   << "123456"
+                                                   << "123456"
+                                                   << "Ingrese un nombre válido de al menos 3 caracteres."
+                                                   << "Nombres y Apellidos";
+    QTest::newRow("user of three emoji") << "123"
+                                         << "Ana" << QStringLiteral("\U0001F600\U0001F600\U0001F600") << "123456"
+                                         << "123456"
+                                         << "El nombre de usuario debe tener al menos 5 caracteres."
+                                         << "Usuario";
+    QTest::newRow("password of three emoji")
+        << "123"
+        << "Ana"
+        << "admin" << QStringLiteral("\U0001F511\U0001F511\U0001F511")
+        << QStringLiteral("\U0001F511\U0001F511\U0001F511") << "La clave debe tener al menos 6 caracteres."
+        << "Password";
     QTest::newRow("passwords differ") << "123"
                                       << "Ana"
                                       << "admin"

@@ -109,6 +109,8 @@ private Q_SLOTS:
     void registration_refusals_data();
     void registration_refusals();
     void registration_needs_an_administrator();
+    void registration_stores_the_date_typed_data();
+    void registration_stores_the_date_typed();
     void photo_data();
     void photo();
     void browser_never_shows_a_password();
@@ -156,6 +158,30 @@ void TestUserPages::registration_refusals_data()
                                     << QStringLiteral("La clave debe tener al menos 6 caracteres.");
     QTest::newRow("repeat differs") << UserRegistrationPage::kRepita << QStringLiteral("secreta2")
                                     << QStringLiteral("La clave no son iguales.");
+    // Lengths count characters, not UTF-16 units; digits are 0 to 9 only.
+    QTest::newRow("name of an emoji and a letter")
+        << UserRegistrationPage::kEmpleado << QStringLiteral("\U0001F600A")
+        << QStringLiteral("Ingrese un nombre válido de al menos 3 caracteres.");
+    QTest::newRow("user of three emoji") << UserRegistrationPage::kUsuario
+                                         << QStringLiteral("\U0001F600\U0001F600\U0001F600")
+                                         << QStringLiteral("El nombre de usuario debe tener al menos 5 caracteres.");
+    QTest::newRow("password of three emoji")
+        << UserRegistrationPage::kPassword << QStringLiteral("\U0001F511\U0001F511\U0001F511")
+        << QStringLiteral("La clave debe tener al menos 6 caracteres.");
+    QTest::newRow("identity in Arabic-Indic digits")
+        << UserRegistrationPage::kIdentificacion << QStringLiteral("\u0661\u0662\u0663")
+        << QStringLiteral("Ingrese su identificacion .");
+    QTest::newRow("contact in full-width digits")
+        << UserRegistrationPage::kContato << QStringLiteral("\uFF13\uFF10\uFF10")
+        << QStringLiteral("El contacto solo admite números.");
+    // A date that does not exist is refused, never replaced by today's.
+    QTest::newRow("date that does not exist")
+        << UserRegistrationPage::kFechaIngreso << QStringLiteral("31/02/2026")
+        << QStringLiteral("La fecha de ingreso \"31/02/2026\" no es válida. Escríbala como aaaa-mm-dd o dd/mm/aaaa.");
+    QTest::newRow("date as a word") << UserRegistrationPage::kFechaIngreso << QStringLiteral("ayer")
+                                    << QStringLiteral(
+                                           "La fecha de ingreso \"ayer\" no es válida. Escríbala como aaaa-mm-dd o "
+                                           "dd/mm/aaaa.");
 }
 
 void TestUserPages::registration_refusals()
@@ -171,6 +197,27 @@ void TestUserPages::registration_refusals()
     QVERIFY(f.save());
     QCOMPARE(f.ui.messages(), QStringList { message });
     QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt(), 1);
+}
+
+void TestUserPages::registration_stores_the_date_typed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("stored");
+    QTest::newRow("as the window writes it") << QStringLiteral("2026-02-14") << QDate(2026, 2, 14);
+    QTest::newRow("as a clerk types it") << QStringLiteral("14/02/2026") << QDate(2026, 2, 14);
+    QTest::newRow("left empty") << QString() << kToday;
+}
+
+void TestUserPages::registration_stores_the_date_typed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, stored);
+    Fixture f;
+    f.fill(QStringLiteral("30"));
+    f.registration().setField(UserRegistrationPage::kFechaIngreso, typed);
+    QVERIFY(f.save());
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Usuario guardado correctamente.") });
+    QCOMPARE(f.column(QStringLiteral("SELECT FECHAING FROM USUARIO WHERE CEDULA = '30'")).toDate(), stored);
 }
 
 void TestUserPages::registration_needs_an_administrator()

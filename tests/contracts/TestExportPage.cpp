@@ -118,10 +118,11 @@ void TestExportPage::refusals_data()
     QTest::addColumn<QString>("venta");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no contract chosen") << false << "123456"
-                                        << "450.000"
-                                        << ""
-                                        << "";
+    QTest::newRow("no contract chosen")
+        << false << "123456"
+        << "450.000"
+        << "No ha elegido ningún artículo. Elija en la lista el contrato que desea exportar."
+        << "Contratos";
     QTest::newRow("identity cleared") << true << ""
                                       << "450.000"
                                       << "No deje un Datos en Blanco"
@@ -153,10 +154,8 @@ void TestExportPage::refusals()
         f.page().selectRow(ExportPage::kContratos, 0);
     f.page().setField(ExportPage::kIdentificacion, identificacion);
     f.page().setField(ExportPage::kPrecioVenta, venta);
-    const bool ran = f.page().run(ExportPage::kExportar, f.ui);
-    // Without a contract the empty number does not convert: an error, nothing written.
-    QCOMPARE(ran, choose);
-    QCOMPARE(f.ui.errors().size(), choose ? 0 : 1);
+    QVERIFY(f.page().run(ExportPage::kExportar, f.ui));
+    QCOMPARE(f.ui.errors(), QStringList {});
     QCOMPARE(f.ui.messages(), message.isEmpty() ? QStringList {} : QStringList { message });
     QTEST(f.ui.lastFocus(), "focus");
     QCOMPARE(countRows(f.db(), QStringLiteral("COMDIRECTA")), 0);

@@ -148,8 +148,13 @@ void TestCashReceiptPage::aPartialReceiptThenTheSettlingOneBothPrinted()
     f.sale(1, kMaria, QStringLiteral("María Peña"), 450000, 300000);
     f.open();
     QCOMPARE(f.page().field(CashReceiptPage::kRecibo), QStringLiteral("1"));
+    // The only client is chosen and her sale listed as the window opens.
     QCOMPARE(f.page().selectedRow(CashReceiptPage::kClientes), 0);
-    QCOMPARE(f.page().list(CashReceiptPage::kVentas).size(), 0);
+    QCOMPARE(f.page().list(CashReceiptPage::kVentas).size(), 1);
+    QCOMPARE(f.page().list(CashReceiptPage::kVentas).value(0, QStringLiteral("ID_VENTA")).toInt(), 1);
+    f.chooseSale(1);
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Artículo seleccionado: Televisor 1") });
+    f.ui.clear();
     f.chooseClient(kMaria);
     f.chooseSale(1);
     QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Artículo seleccionado: Televisor 1") });

@@ -9,6 +9,8 @@
 #include "inventory/LayawayPage.h"
 #include "inventory/PurchasesPage.h"
 #include "inventory/SalesPage.h"
+#include "reports/AuxRow.h"
+#include "reports/BandReport.h"
 #include "support/Seed.h"
 #include "support/TestDatabase.h"
 
@@ -117,6 +119,10 @@ private Q_SLOTS:
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void theArticleIsReadAgainInsideTheSave();
+    void anArticleGoneMeanwhileIsNamedSo_data();
+    void anArticleGoneMeanwhileIsNamedSo();
+    void soldOutArticlesAreNotOffered();
+    void theInvoicePrintedIsTheSaleThisWindowSaved();
     void aFailureInsideTheSaveLeavesEveryTableAsBefore();
     void aSecondPressDoesNotSellTheArticleAgain();
     void anUnknownIdentityOpensTheSearchInCreditMode();
@@ -361,6 +367,80 @@ void TestCreditSalePage::theArticleIsReadAgainInsideTheSave()
     QVERIFY(f.page().run(CreditSalePage::kGuardar, f.ui));
     QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Venta a crédito registrada correctamente.") });
     QCOMPARE(f.value(QStringLiteral("SELECT COSTO_TOTAL FROM VENTAS_CREDITO")).toInt(), 320000);
+}
+
+void TestCreditSalePage::anArticleGoneMeanwhileIsNamedSo_data()
+{
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("last unit sold") << QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = 0 WHERE ID = 7")
+                                    << QStringLiteral("El artículo ya no tiene unidades disponibles. Elija otro "
+                                                      "artículo de la lista.");
+    QTest::newRow("article removed") << QStringLiteral("DELETE FROM COMDIRECTA WHERE ID = 7")
+                                     << QStringLiteral("El artículo ya no está en el inventario. Elija otro artículo "
+                                                       "de la lista.");
+}
+
+// Another terminal took the article after this window listed it: the save says what happened to the article, not
+// that the quantity typed is wrong, and the list stops offering it.
+void TestCreditSalePage::anArticleGoneMeanwhileIsNamedSo()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, message);
+    Fixture f;
+    f.article(7, QStringLiteral("Silla"), 1, 300000, 450000, kToday.addDays(-3));
+    f.open();
+    f.page().setField(CreditSalePage::kIdentificacion, kMaria);
+    f.chooseArticle(7);
+    execSql(f.db(), elsewhere);
+    const QString before = f.tables();
+    f.ui.clear();
+    f.ui.queueAnswer(true);
+    QVERIFY(f.page().run(CreditSalePage::kGuardar, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.tables(), before);
+    QCOMPARE(f.rowWhere(f.page(), CreditSalePage::kArticulos, QStringLiteral("ID"), QStringLiteral("7")), -1);
+    QVERIFY(f.page().field(CreditSalePage::kArticulo).isEmpty());
+}
+
+void TestCreditSalePage::soldOutArticlesAreNotOffered()
+{
+    Fixture f;
+    f.article(7, QStringLiteral("Silla"), 2, 300000, 450000, kToday.addDays(-3));
+    f.article(8, QStringLiteral("Mesa"), 0, 100000, 150000, kToday.addDays(-3));
+    f.open();
+    QCOMPARE(f.rowWhere(f.page(), CreditSalePage::kArticulos, QStringLiteral("ID"), QStringLiteral("8")), -1);
+    QVERIFY(f.rowWhere(f.page(), CreditSalePage::kArticulos, QStringLiteral("ID"), QStringLiteral("7")) >= 0);
+    // The sale of the last units leaves nothing to offer.
+    QVERIFY(f.sell(kMaria, 7, QStringLiteral("2"), QStringLiteral("450.000")));
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Venta a crédito registrada correctamente.") });
+    QCOMPARE(f.page().list(CreditSalePage::kArticulos).size(), 0);
+}
+
+// AUX is shared: a receipt, a layaway or another terminal may write it between the save and the print.
+void TestCreditSalePage::theInvoicePrintedIsTheSaleThisWindowSaved()
+{
+    Fixture f;
+    f.article(7, QStringLiteral("Silla"), 5, 300000, 450000, kToday.addDays(-3));
+    f.open();
+    f.ui.clear();
+    QVERIFY(f.page().run(CreditSalePage::kImprimir, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Guarde la venta antes de imprimir su factura.") });
+    QVERIFY(f.ui.reports().isEmpty());
+
+    QVERIFY(f.sell(QStringLiteral("98765432"), 7, QStringLiteral("1"), QStringLiteral("450.000")));
+    QVERIFY(f.sell(kMaria, 7, QStringLiteral("1"), QStringLiteral("450.000")));
+    AuxValues aux;
+    aux.reg = 1;
+    writeAux(f.db(), aux);
+    f.ui.clear();
+    QVERIFY(f.page().run(CreditSalePage::kImprimir, f.ui));
+    QCOMPARE(f.ui.reports().size(), 1);
+    const auto* invoice = dynamic_cast<const BandReport*>(f.ui.reports().first().get());
+    QVERIFY(invoice);
+    QCOMPARE(invoice->rows().size(), 1);
+    QCOMPARE(invoice->rows().value(0, QStringLiteral("ID_VENTA")).toInt(), 2);
+    QCOMPARE(toText(invoice->rows().value(0, QStringLiteral("CEDULA"))), kMaria);
 }
 
 void TestCreditSalePage::aFailureInsideTheSaveLeavesEveryTableAsBefore()

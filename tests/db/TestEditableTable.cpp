@@ -2,6 +2,7 @@
 #include "base/Errors.h"
 #include "db/EditableTable.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "support/TestDatabase.h"
 
 #include <QtTest>
@@ -70,6 +71,7 @@ private Q_SLOTS:
     void aFailingHookLeavesNothingWritten_data();
     void aFailingHookLeavesNothingWritten();
     void aRowGoneMeanwhileIsRefused();
+    void nobodyIsToldAnythingWhileATransactionIsOpen();
 };
 
 void TestEditableTable::insertGivesTheNextKeyAndNeverReusesOne()
@@ -335,6 +337,27 @@ void TestEditableTable::aRowGoneMeanwhileIsRefused()
     QCOMPARE(remove.messages(), QStringList { EditableTable::kGone });
     // The edit did not bring the row back.
     QCOMPARE(countRows(test.db(), QStringLiteral("CATEGORIA")), 0);
+}
+
+// The scripted interaction stops an operation that would show something with its locks still held; the same
+// operation tells it once the transaction is over.
+void TestEditableTable::nobodyIsToldAnythingWhileATransactionIsOpen()
+{
+    TestDatabase test;
+    ScriptedInteraction ui;
+    {
+        Transaction tx(test.db());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.message(QStringLiteral("Guardado")));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.ask(QStringLiteral("¿Seguro?")));
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.error(QStringLiteral("Error")));
+        tx.commit();
+    }
+    {
+        Transaction rolledBack(test.db());
+    }
+    ui.message(QStringLiteral("Guardado"));
+    QCOMPARE(ui.messages(), QStringList { QStringLiteral("Guardado") });
+    QVERIFY(ui.questions().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestEditableTable)

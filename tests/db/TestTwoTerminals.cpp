@@ -72,15 +72,44 @@ bool writeFile(const QString& path, const QByteArray& text)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
-QJsonObject step(const QString& page, const QString& operation, const QJsonObject& fields = {})
+QJsonObject windowStep(
+    const QString& window, const QString& page, const QString& operation, const QJsonObject& fields = {})
 {
-    QJsonObject s { { QStringLiteral("window"), QStringLiteral("Tfmenu") }, { QStringLiteral("page"), page } };
+    QJsonObject s { { QStringLiteral("window"), window }, { QStringLiteral("page"), page } };
     if (!operation.isEmpty())
         s.insert(QStringLiteral("operation"), operation);
     if (!fields.isEmpty())
         s.insert(QStringLiteral("fields"), fields);
     return s;
 }
+
+QJsonObject step(const QString& page, const QString& operation, const QJsonObject& fields = {})
+{
+    return windowStep(QStringLiteral("Tfmenu"), page, operation, fields);
+}
+
+// A step of the user browser on the row of one identity.
+QJsonObject browserStep(const QString& cedula, const QString& operation, const QJsonObject& fields = {})
+{
+    QJsonObject s = windowStep(QStringLiteral("Tfconsulta"), QStringLiteral("Empleados"), operation, fields);
+    s.insert(QStringLiteral("select"),
+        QJsonObject { { QStringLiteral("list"), QStringLiteral("Usuarios") },
+            { QStringLiteral("where"), QJsonObject { { QStringLiteral("CEDULA"), cedula } } } });
+    return s;
+}
+
+// Every change of a user row takes two seconds on the terminals' connections (not on the test's own, which sets
+// RAPIDO): two terminals started together are then both inside their change at the same moment, every time.
+const QString kSlowUserWrites
+    = QStringLiteral("CREATE OR ALTER TRIGGER PRUEBA_USUARIO_LENTO FOR USUARIO BEFORE INSERT OR UPDATE OR DELETE AS "
+                     "DECLARE T0 TIMESTAMP; "
+                     "BEGIN "
+                     "  IF (RDB$GET_CONTEXT('USER_SESSION', 'RAPIDO') IS NULL) THEN "
+                     "  BEGIN "
+                     "    T0 = CAST('NOW' AS TIMESTAMP); "
+                     "    WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 2000) DO T0 = T0; "
+                     "  END "
+                     "END");
 
 QByteArray script(const QJsonArray& steps)
 {
@@ -96,12 +125,24 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void twoTerminalsSavingContractsAtOnceSaveEveryOne();
+    void firstAdministratorIsCreatedOnce();
+    void lastAdministratorStays_data();
+    void lastAdministratorStays();
 
 private:
     QProcessEnvironment environment() const;
     // Runs the command-line tool to the end; its standard output.
     QByteArray runCli(const QStringList& arguments, int* exitCode);
     QProcess* startCli(const QStringList& arguments);
+    // Runs one script per terminal, all at once, signed in as the given user (none: nobody); each terminal's
+    // step results. Anything a terminal writes to its error stream fails the test.
+    QList<QList<QJsonObject>> runTerminals(const QList<QPair<QString, QJsonArray>>& scripts);
+    // The test's own connection, spared by the slow trigger; the users table emptied and given these
+    // administrators (identity, user name).
+    Database& resetUsers(const QList<QPair<QString, QString>>& admins);
+    int count(const QString& sql);
+
+    std::unique_ptr<Database> m_check;
 
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_server;
@@ -214,6 +255,7 @@ void TestTwoTerminals::initTestCase()
 
 void TestTwoTerminals::cleanupTestCase()
 {
+    m_check.reset();
     if (m_server) {
         m_server->terminate();
         if (!m_server->waitForFinished(10000))
@@ -314,6 +356,149 @@ void TestTwoTerminals::twoTerminalsSavingContractsAtOnceSaveEveryOne()
     QVERIFY(postings.next());
     QCOMPARE(postings.value(0).toInt(), 3 * all);
     QCOMPARE(postings.value(1).toInt(), all);
+}
+
+QList<QList<QJsonObject>> TestTwoTerminals::runTerminals(const QList<QPair<QString, QJsonArray>>& scripts)
+{
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int terminal = 0; terminal < scripts.size(); ++terminal) {
+        const QString path = m_dir.filePath(QStringLiteral("usuarios%1.json").arg(terminal));
+        if (!writeFile(path, script(scripts.at(terminal).second)))
+            return {};
+        QStringList arguments { QStringLiteral("run"), QStringLiteral("--db"), m_database, QStringLiteral("--today"),
+            QStringLiteral("2026-12-13") };
+        if (!scripts.at(terminal).first.isEmpty())
+            arguments << QStringLiteral("--user") << scripts.at(terminal).first;
+        terminals.emplace_back(startCli(arguments << path));
+    }
+    QList<QList<QJsonObject>> all;
+    for (auto& terminal : terminals) {
+        if (!terminal->waitForFinished(kChildTimeoutMs))
+            return {};
+        QList<QJsonObject> results;
+        for (const QByteArray& line : terminal->readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                results << QJsonDocument::fromJson(line).object();
+        }
+        for (const QByteArray& line : terminal->readAllStandardError().split('\n')) {
+            if (!line.trimmed().isEmpty() && !line.startsWith("QStandardPaths:"))
+                results << QJsonObject { { QStringLiteral("error"), QString::fromUtf8(line) } };
+        }
+        all << results;
+    }
+    return all;
+}
+
+Database& TestTwoTerminals::resetUsers(const QList<QPair<QString, QString>>& admins)
+{
+    if (!m_check) {
+        m_check = std::make_unique<Database>(
+            DatabaseSettings { m_database, kUser, kPassword }, QStringLiteral("two-terminals-users"));
+        m_check->open();
+        Query(*m_check, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'RAPIDO', '1') FROM RDB$DATABASE"))
+            .exec();
+        Query::execDirect(*m_check, kSlowUserWrites);
+    }
+    Query(*m_check, QStringLiteral("DELETE FROM USUARIO")).exec();
+    for (const auto& [cedula, usuario] : admins) {
+        Query(*m_check,
+            QStringLiteral("INSERT INTO USUARIO (CEDULA, EMPLEADO, USUARIO, PASSWORD, ROL) "
+                           "VALUES (:cedula, 'JEFE', :usuario, 'x', 'admin')"))
+            .bind(QStringLiteral("cedula"), cedula)
+            .bind(QStringLiteral("usuario"), usuario)
+            .exec();
+    }
+    return *m_check;
+}
+
+int TestTwoTerminals::count(const QString& sql)
+{
+    Query query(*m_check, sql);
+    query.exec();
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+// Two terminals registering the first administrator of an empty file at the same moment: one is saved, the
+// other is refused as a second user would be.
+void TestTwoTerminals::firstAdministratorIsCreatedOnce()
+{
+    for (int round = 1; round <= 2; ++round) {
+        resetUsers({});
+        QList<QPair<QString, QJsonArray>> scripts;
+        for (int terminal = 1; terminal <= 2; ++terminal) {
+            scripts.append({ QString(),
+                QJsonArray { windowStep(QStringLiteral("Tflogin"), QStringLiteral("Registro de Usuario/ Administrador"),
+                    QStringLiteral("Crear Registro/Admin"),
+                    { { QStringLiteral("Identificacion"), QString::number(100 + terminal) },
+                        { QStringLiteral("Nombres y Apellidos"), QStringLiteral("Jefe %1").arg(terminal) },
+                        { QStringLiteral("Usuario"), QStringLiteral("jefe%1x").arg(terminal) },
+                        { QStringLiteral("Password"), QStringLiteral("secreto1") },
+                        { QStringLiteral("Repita/Password"), QStringLiteral("secreto1") } }) } });
+        }
+        const QList<QList<QJsonObject>> results = runTerminals(scripts);
+        QCOMPARE(results.size(), 2);
+        QStringList said;
+        for (const QList<QJsonObject>& terminal : results) {
+            QCOMPARE(terminal.size(), 1);
+            QVERIFY2(terminal.first().value(QStringLiteral("error")).isNull(),
+                qPrintable(terminal.first().value(QStringLiteral("error")).toString()));
+            said << terminal.first().value(QStringLiteral("messages")).toArray().first().toString();
+        }
+        said.sort();
+        QCOMPARE(said,
+            QStringList({ QStringLiteral("Datos insertados correctamente."),
+                QStringLiteral("Ya existe un usuario registrado. No se permite más de un usuario.") }));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USUARIO")), 1);
+    }
+}
+
+void TestTwoTerminals::lastAdministratorStays_data()
+{
+    QTest::addColumn<bool>("firstDeletes");
+    QTest::addColumn<bool>("secondDeletes");
+    QTest::newRow("each deletes the other") << true << true;
+    QTest::newRow("each demotes the other") << false << false;
+    QTest::newRow("one deletes, one demotes") << true << false;
+}
+
+// Two administrators, each on a terminal, removing each other at the same moment: one change is made, the other
+// is refused as it would be for the last administrator, and the shop keeps one.
+void TestTwoTerminals::lastAdministratorStays()
+{
+    QFETCH(bool, firstDeletes);
+    QFETCH(bool, secondDeletes);
+    resetUsers(
+        { { QStringLiteral("1"), QStringLiteral("jefeuno") }, { QStringLiteral("2"), QStringLiteral("jefedos") } });
+    auto remove = [](const QString& cedula, bool deletes) {
+        QJsonObject change = deletes ? browserStep(cedula, QStringLiteral("Navegador/Eliminar"))
+                                     : browserStep(cedula, QStringLiteral("Editar"),
+                                         { { QStringLiteral("Editar/Columna"), QStringLiteral("ROL") },
+                                             { QStringLiteral("Editar/Valor"), QStringLiteral("Vendedor") } });
+        change.insert(QStringLiteral("answers"), QJsonArray { true });
+        return QJsonArray {
+            windowStep(QStringLiteral("Tfconsulta"), QStringLiteral("Empleados"), QStringLiteral("Activar")), change
+        };
+    };
+    const QList<QList<QJsonObject>> results
+        = runTerminals({ { QStringLiteral("jefeuno"), remove(QStringLiteral("2"), firstDeletes) },
+            { QStringLiteral("jefedos"), remove(QStringLiteral("1"), secondDeletes) } });
+    QCOMPARE(results.size(), 2);
+    int refused = 0;
+    for (const QList<QJsonObject>& terminal : results) {
+        QCOMPARE(terminal.size(), 2);
+        for (const QJsonObject& result : terminal)
+            QVERIFY2(result.value(QStringLiteral("error")).isNull(),
+                qPrintable(result.value(QStringLiteral("error")).toString()));
+        const QJsonArray messages = terminal.last().value(QStringLiteral("messages")).toArray();
+        if (!messages.isEmpty()) {
+            QCOMPARE(messages.first().toString(),
+                QStringLiteral("No se puede quitar el último administrador: registre otro usuario con rol admin antes "
+                               "de hacerlo."));
+            ++refused;
+        }
+    }
+    QCOMPARE(refused, 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE ROL = 'admin'")), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTwoTerminals)

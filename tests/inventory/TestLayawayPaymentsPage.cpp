@@ -103,6 +103,7 @@ class TestLayawayPaymentsPage : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void paymentsDownToZeroCloseThePlan();
+    void theFirstClientsPlansAreListedAtOnce();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void aPaymentFromAStaleScreenMeetsTheCurrentBalance();
@@ -149,6 +150,21 @@ void TestLayawayPaymentsPage::paymentsDownToZeroCloseThePlan()
     f.ui.clear();
     QVERIFY(f.page().run(LayawayPaymentsPage::kImprimir, f.ui));
     QCOMPARE(f.ui.reports().size(), 1);
+}
+
+// The client shown as chosen when the window opens has her plans listed: picking the same name again is not needed.
+void TestLayawayPaymentsPage::theFirstClientsPlansAreListedAtOnce()
+{
+    Fixture f;
+    const int plan = f.openPlan(QStringLiteral("0012345678"), 7, 150000, 50000);
+    // A client whose identity holds a letter, with no plan, does not stop the others' names being read.
+    seedClient(f.db(), QStringLiteral("AB123456"), QStringLiteral("Ana Bolaños"));
+    QVERIFY(f.page().run(LayawayPaymentsPage::kMostrar, f.ui));
+    QCOMPARE(f.page().selectedRow(LayawayPaymentsPage::kClientes), 0);
+    QCOMPARE(f.page().field(LayawayPaymentsPage::kCliente), QStringLiteral("María Peña"));
+    const RowSet plans = f.page().list(LayawayPaymentsPage::kPlanes);
+    QCOMPARE(plans.size(), 1);
+    QCOMPARE(plans.value(0, QStringLiteral("ID")).toInt(), plan);
 }
 
 void TestLayawayPaymentsPage::refusalsWriteNothing_data()

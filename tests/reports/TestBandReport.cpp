@@ -1,9 +1,20 @@
 #include "reports/BandReport.h"
 
+#include "base/Settings.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "reports/AuxRow.h"
+#include "reports/CatalogueDocuments.h"
+#include "reports/ContractDocuments.h"
+#include "reports/CreditDocuments.h"
+#include "reports/ExpenseDocuments.h"
+#include "reports/InventoryDocuments.h"
+#include "reports/LayawayDocuments.h"
+#include "reports/Letterhead.h"
+#include "reports/MonthDocuments.h"
+#include "reports/PaymentDocuments.h"
+#include "reports/PortfolioDocuments.h"
 #include "support/Seed.h"
 #include "support/TestDatabase.h"
 
@@ -100,6 +111,7 @@ private Q_SLOTS:
     void picturesComeFromAFileOrTheRow_data();
     void picturesComeFromAFileOrTheRow();
     void loadingReadsEveryRowOnce();
+    void everyDocumentCarriesTheShopsLetterhead();
 };
 
 void TestBandReport::rowsBreakPagesAndStretchWithoutOverlapping()
@@ -306,6 +318,80 @@ void TestBandReport::loadingReadsEveryRowOnce()
     sheet.totalsSql = QStringLiteral("SELECT SUM(NADA) FROM NINGUNA_TABLA");
     QVERIFY_THROWS_EXCEPTION(DbError, loadReport(db, sheet, kPrinted));
     QVERIFY(!renderToPdf(*report, dir.filePath(QStringLiteral("no-existe/reporte.pdf"))));
+}
+
+// One letterhead from the settings on every document: the same mark and initials, the shop's name larger than the
+// heading and title around it, its tax id under it.
+void TestBandReport::everyDocumentCarriesTheShopsLetterhead()
+{
+    TestDatabase test;
+    Settings& settings = test.settings();
+    settings.setValue(QStringLiteral("business/name"), QStringLiteral("JOYERÍA EL DORADO"));
+    settings.setValue(QStringLiteral("business/taxId"), QStringLiteral("NIT 900.123.456-7"));
+    using Make = std::function<ReportTemplate(const Settings&)>;
+    const QList<std::pair<const char*, Make>> documents = {
+        { "inventarioPorSubcategoria", inventarioPorSubcategoriaTemplate },
+        { "inventarioPorCategoriaCartera", inventarioPorCategoriaCarteraTemplate },
+        { "contratoOro", contratoOroTemplate },
+        { "contratoArticulo", contratoArticuloTemplate },
+        { "contratoVehiculo", contratoVehiculoTemplate },
+        { "retroventasDelDia", retroventasDelDiaTemplate },
+        { "facturaCredito", [](const Settings& s) { return facturaCreditoTemplate(s, 1); } },
+        { "reciboCaja", [](const Settings& s) { return reciboCajaTemplate(s, 1); } },
+        { "carteraPorCobrar", carteraPorCobrarTemplate },
+        { "creditosDelDia", creditosDelDiaTemplate },
+        { "gastosMes", gastosMesTemplate },
+        { "comprasDelDia", comprasDelDiaTemplate },
+        { "inventarioExistencia", inventarioExistenciaTemplate },
+        { "ventasDelDia", ventasDelDiaTemplate },
+        { "facturaVenta", facturaVentaTemplate },
+        { "reciboPlan", reciboPlanTemplate },
+        { "pagosPlan", pagosPlanTemplate },
+        { "inventarioPlanSepare", inventarioPlanSepareTemplate },
+        { "planesDelDia", planesDelDiaTemplate },
+        { "ingresoProrroga", ingresoProrrogaTemplate },
+        { "ingresoAbono", ingresoAbonoTemplate },
+        { "retroventaMensual", retroventaMensualTemplate },
+        { "ventasDirectasMensual", ventasDirectasMensualTemplate },
+        { "comprasDirectasMensual", comprasDirectasMensualTemplate },
+        { "historialCaja", historialCajaTemplate },
+        { "consolidados", consolidadosTemplate },
+        { "balancePorMes", balancePorMesTemplate },
+        { "balanceMenor", balanceMenorTemplate },
+        { "patrimonio", patrimonioTemplate },
+        { "planSepareMes", planSepareMesTemplate },
+        { "adicionesMes", adicionesMesTemplate },
+        { "recibosCreditoMes", recibosCreditoMesTemplate },
+        { "movimientoCajaMayor", movimientoCajaMayorTemplate },
+        { "ingresosDelDia", ingresosDelDiaTemplate },
+        { "adicionesDelDia", adicionesDelDiaTemplate },
+        { "inventarioRetroventa", inventarioRetroventaTemplate },
+        { "carteraVencida", carteraVencidaTemplate },
+        { "carteraCastigada", carteraCastigadaTemplate },
+    };
+    for (const auto& [document, make] : documents) {
+        const ReportBand head = make(settings).titleBand;
+        QStringList marks;
+        qreal nameSize = 0;
+        qreal largestOther = 0;
+        bool taxId = false;
+        for (const ReportElement& element : head.elements) {
+            const QString text = element.runs.isEmpty() ? QString() : element.runs.first().field.text;
+            if (element.kind == ReportElement::Kind::Image)
+                marks << text;
+            else if (text == QStringLiteral("JOYERÍA EL DORADO"))
+                nameSize = std::max(nameSize, element.font.size); // a contract signs with it too
+            // The heading and the title under it (a contract's amount further down may be larger).
+            else if ((element.kind == ReportElement::Kind::Text || element.kind == ReportElement::Kind::Paragraph)
+                && element.rect.top() < 30)
+                largestOther = std::max(largestOther, element.font.size);
+            taxId = taxId || text == QStringLiteral("NIT 900.123.456-7");
+        }
+        QVERIFY2(marks == QStringList { QStringLiteral("JD") }, document);
+        QVERIFY2(nameSize == Letterhead::kNameSize, document);
+        QVERIFY2(largestOther < nameSize, document);
+        QVERIFY2(taxId, document);
+    }
 }
 
 QTEST_MAIN(TestBandReport)

@@ -54,12 +54,13 @@ class TestCreditDocuments : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void invoiceOfTheSaleInAux();
+    void invoiceOfTheSaleItIsGiven();
     void portfolioOfEverySaleStillOwed();
     void salesOfTheDayAddUpTheColumnsTheyStandUnder();
 };
 
-void TestCreditDocuments::invoiceOfTheSaleInAux()
+// The sale named, whatever AUX points at: another window or terminal may have written it since.
+void TestCreditDocuments::invoiceOfTheSaleItIsGiven()
 {
     TestDatabase test;
     test.settings().setValue(QStringLiteral("business/name"), QStringLiteral("JOYERÍA EL DORADO"));
@@ -68,10 +69,11 @@ void TestCreditDocuments::invoiceOfTheSaleInAux()
     test.settings().setValue(QStringLiteral("business/phone"), QStringLiteral("604 555 1234"));
     seedSales(test.db());
     AuxValues aux;
-    aux.reg = 2;
+    aux.reg = 1;
     writeAux(test.db(), aux);
     QTemporaryDir dir;
-    const QString file = pdf::render(*facturaCredito(test.db(), test.settings(), kPrinted), dir, QStringLiteral("fc"));
+    const QString file
+        = pdf::render(*facturaCredito(test.db(), test.settings(), kPrinted, 2), dir, QStringLiteral("fc"));
     const QString text = pdf::flat(pdf::text(file));
     QCOMPARE(pdf::firstOutOfOrder(text,
                  { QStringLiteral("JOYERÍA EL DORADO"), QStringLiteral("NIT 900.123.456-7"),

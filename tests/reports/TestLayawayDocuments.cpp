@@ -54,11 +54,13 @@ QString render(const ReportPtr& report, const QTemporaryDir& dir, const QString&
     return pdf::flat(pdf::text(pdf::render(*report, dir, name)));
 }
 
-// Two clients, three plans: one closed, two opened on the 13th.
+// Two clients, three plans: one closed, two opened on the 13th. A third client, with a letter in the identity and
+// no plan, is in every document's client table all the same.
 void seedPlans(Database& db)
 {
     seedClient(db, QStringLiteral("0012345678"), QStringLiteral("María Peña"));
     seedClient(db, QStringLiteral("98765432"), QStringLiteral("Luis Rojas"));
+    seedClient(db, QStringLiteral("AB123456"), QStringLiteral("Ana Bolaños"));
     plan(db, 1, 12345678, QStringLiteral("María Peña"), QStringLiteral("Televisor"), 100000, 150000, 50000, 100000,
         QStringLiteral("Abierto"), QDate(2026, 12, 13));
     plan(db, 2, 98765432, QStringLiteral("Luis Rojas"), QStringLiteral("Nevera"), 400000, 600000, 300000, 300000,

@@ -18,8 +18,8 @@ void MessageBoxAnswerer::answerShownBoxes()
             continue;
         texts << box->text();
         // Either way the box hides at once, so the next tick does not answer it again.
-        if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-            yes->click();
+        if (QAbstractButton* answer = box->button(yes ? QMessageBox::Yes : QMessageBox::No))
+            answer->click();
         else
             box->accept();
     }

@@ -13,6 +13,8 @@ public:
     MessageBoxAnswerer();
 
     QStringList texts;
+    // The answer to a question: "Yes" unless set otherwise.
+    bool yes = true;
 
 private:
     void answerShownBoxes();

@@ -81,7 +81,8 @@ void TestCashBoxWindow::opensFollowsTheCorePassAndCompares()
 
     s.type("valorInicialLineEdit", QStringLiteral("100000"));
     QCOMPARE(s.find<QLineEdit>("valorInicialLineEdit")->text(), QStringLiteral("100.000"));
-    QTest::mouseClick(s.find<QPushButton>("abrirCajaButton"), Qt::LeftButton);
+    // Enter in the opening amount opens the box, as its button does.
+    QTest::keyClick(s.find<QLineEdit>("valorInicialLineEdit"), Qt::Key_Return);
     QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100000") });
     QCOMPARE(s.shown(kApertura), QStringLiteral("100.000,00"));
     QCOMPARE(s.shown(CashBoxPage::kIngresos), QStringLiteral("100.000,00"));

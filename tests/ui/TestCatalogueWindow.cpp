@@ -67,6 +67,7 @@ class TestCatalogueWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void savesAnEntryAndHandsItToThePurchasePage();
+    void escapeAsksBeforeLosingWhatWasTyped();
 };
 
 void TestCatalogueWindow::savesAnEntryAndHandsItToThePurchasePage()
@@ -105,6 +106,36 @@ void TestCatalogueWindow::savesAnEntryAndHandsItToThePurchasePage()
     QCOMPARE(s.core.purchases().field(PurchasesPage::kValorCompra), QStringLiteral("120.000"));
     QCOMPARE(s.core.purchases().picture(PurchasesPage::kFoto), pngBytes());
     QVERIFY(!window.isVisible());
+}
+
+void TestCatalogueWindow::escapeAsksBeforeLosingWhatWasTyped()
+{
+    Screen s;
+    CatalogueWindow window(s.core.catalogue(), s.core.categoryMaintenance());
+    window.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageBoxAnswerer boxes;
+    auto* nombre = s.find<QLineEdit>(&window, "nombreLineEdit");
+    QTest::keyClicks(nombre, QStringLiteral("Anillo liso"));
+
+    boxes.yes = false;
+    QTest::keyClick(nombre, Qt::Key_Escape);
+    QTRY_COMPARE(boxes.texts.size(), 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(nombre->text(), QStringLiteral("Anillo liso"));
+
+    boxes.yes = true;
+    QTest::keyClick(nombre, Qt::Key_Escape);
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(boxes.texts.size(), 2);
+
+    // With nothing typed Esc closes at once.
+    nombre->clear();
+    window.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClick(nombre, Qt::Key_Escape);
+    QTRY_VERIFY(!window.isVisible());
+    QCOMPARE(boxes.texts.size(), 2);
 }
 
 QTEST_MAIN(TestCatalogueWindow)

@@ -66,13 +66,14 @@ void TestExpensesWindow::recordsAnExpenseThroughTheWindow()
     concepto->setFocus();
     concepto->end(false);
     QTest::keyClicks(concepto, QStringLiteral(" bolsas"));
+    // Enter moves on to the amount, and there saves.
     auto* valor = s.find<QLineEdit>("valorLineEdit");
-    valor->setFocus();
-    valor->selectAll();
+    QTest::keyClick(concepto, Qt::Key_Return);
+    QVERIFY(valor->hasFocus());
+    QVERIFY(boxes.texts.isEmpty());
     QTest::keyClicks(valor, QStringLiteral("45000"));
     QCOMPARE(valor->text(), QStringLiteral("45.000"));
-
-    QTest::mouseClick(s.find<QToolButton>("guardarButton"), Qt::LeftButton);
+    QTest::keyClick(valor, Qt::Key_Return);
     QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Gasto Guardado") });
     QCOMPARE(countRows(s.db(), QStringLiteral("GASTO"),
                  QStringLiteral("ID = 2 AND IDREG = 2 AND VALOR = 45000 AND CONCEPTO = 'Gastos de Comprs de "

@@ -40,13 +40,23 @@ void TestLoginWindow::registersTheAdministratorThenSignsIn()
         login.findChild<QLineEdit*>(QStringLiteral("registroPasswordLineEdit")), QStringLiteral("secreto1"));
     QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("repitaPasswordLineEdit")), QStringLiteral("secreto1"));
     MessageBoxAnswerer boxes;
-    QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("crearAdminButton")), Qt::LeftButton);
-    QCOMPARE(boxes.texts, QStringList { QStringLiteral("Datos insertados correctamente.") });
+    // Enter moves from box to box and, in the last, presses "Crear".
+    auto* nombres = login.findChild<QLineEdit*>(QStringLiteral("nombresLineEdit"));
+    QTest::keyClick(login.findChild<QLineEdit*>(QStringLiteral("identificacionLineEdit")), Qt::Key_Return);
+    QCOMPARE(login.focusWidget(), nombres);
+    QTest::keyClick(login.findChild<QLineEdit*>(QStringLiteral("repitaPasswordLineEdit")), Qt::Key_Return);
+    QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Datos insertados correctamente.") });
     QCOMPARE(login.tabs()->currentIndex(), 0);
 
-    QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("usuarioLineEdit")), QStringLiteral("anagomez"));
-    QTest::keyClicks(login.findChild<QLineEdit*>(QStringLiteral("passwordLineEdit")), QStringLiteral("secreto1"));
-    QTest::keyClick(login.findChild<QLineEdit*>(QStringLiteral("passwordLineEdit")), Qt::Key_Return);
+    // Enter in the user's box moves on to the password; there it signs in.
+    auto* usuario = login.findChild<QLineEdit*>(QStringLiteral("usuarioLineEdit"));
+    auto* password = login.findChild<QLineEdit*>(QStringLiteral("passwordLineEdit"));
+    QTest::keyClicks(usuario, QStringLiteral("anagomez"));
+    QTest::keyClick(usuario, Qt::Key_Return);
+    QCOMPARE(login.focusWidget(), password);
+    QVERIFY(login.isVisible());
+    QTest::keyClicks(password, QStringLiteral("secreto1"));
+    QTest::keyClick(password, Qt::Key_Return);
 
     MenuWindow& menu = app.menu();
     QTRY_VERIFY(menu.isVisible());

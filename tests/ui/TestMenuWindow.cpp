@@ -20,6 +20,7 @@ private Q_SLOTS:
     void warnsAboutOldDelinquentRowsAndCleansUpOnClose();
     void fitsA1024x768Screen();
     void toolbarPicturesComeFromTheIconTheme();
+    void toolbarEntriesShowAShortNameUnderThePicture();
 };
 
 void TestMenuWindow::scalesTo1280x1024()
@@ -99,8 +100,6 @@ void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
         if (action->objectName().isEmpty())
             continue; // the spacer and the date
         ++entries;
-        // The hint is the entry's own text, as before.
-        QCOMPARE(action->toolTip(), action->text());
         QVERIFY2(!action->icon().name().isEmpty(), qPrintable(action->text()));
         names.insert(action->icon().name());
         const QImage normal = action->icon().pixmap(28, QIcon::Normal).toImage();
@@ -116,6 +115,43 @@ void TestMenuWindow::toolbarPicturesComeFromTheIconTheme()
     QCOMPARE(names.size(), entries); // every entry its own picture
     QCOMPARE(pictures.size(), entries);
     QVERIFY(menu.toolbarAction(QStringLiteral("Reportes")));
+}
+
+void TestMenuWindow::toolbarEntriesShowAShortNameUnderThePicture()
+{
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    MenuWindow menu(core);
+    auto* toolbar = menu.findChild<QToolBar*>(QStringLiteral("menuToolBar"));
+    QVERIFY(toolbar);
+    QCOMPARE(toolbar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QSet<QString> labels;
+    for (QAction* action : toolbar->actions()) {
+        if (action->objectName().isEmpty())
+            continue;
+        // A word or two under the picture; the hint, longer, stays the tool tip.
+        QVERIFY2(!action->text().isEmpty() && action->text().size() <= 13, qPrintable(action->toolTip()));
+        QVERIFY(!action->toolTip().isEmpty());
+        labels.insert(action->text());
+    }
+    QCOMPARE(labels.size(), 14);
+    QCOMPARE(menu.toolbarAction(QStringLiteral("Movimiento de Caja"))->text(), QStringLiteral("Mov. Caja"));
+
+    // At 1024 × 768 every entry shows whole, none behind the toolbar's overflow arrow.
+    menu.resize(1024, 768);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QString dump = qEnvironmentVariable("VALMORA_SCREENSHOT_DUMP");
+    if (!dump.isEmpty())
+        menu.grab().save(dump + QStringLiteral("/menu-1024x768.png"));
+    for (QAction* action : toolbar->actions()) {
+        if (action->objectName().isEmpty())
+            continue;
+        QWidget* button = toolbar->widgetForAction(action);
+        QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+        QVERIFY2(button->geometry().right() < toolbar->width(), qPrintable(action->text()));
+    }
 }
 
 QTEST_MAIN(TestMenuWindow)
