@@ -1,6 +1,7 @@
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
 #include "base/Session.h"
+#include "cash/CashBoxPage.h"
 #include "db/Query.h"
 #include "inventory/LayawayPage.h"
 #include "inventory/LayawayPaymentsPage.h"
@@ -103,6 +104,7 @@ class TestLayawayPaymentsPage : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void paymentsDownToZeroCloseThePlan();
+    void aPlanPaidOffIsDatedTheDayItCloses();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
     void aPaymentFromAStaleScreenMeetsTheCurrentBalance();
@@ -149,6 +151,39 @@ void TestLayawayPaymentsPage::paymentsDownToZeroCloseThePlan()
     f.ui.clear();
     QVERIFY(f.page().run(LayawayPaymentsPage::kImprimir, f.ui));
     QCOMPARE(f.ui.reports().size(), 1);
+}
+
+// FECHAPAGO is the day the last payment closes the plan (the month its profit counts in); a plan still owed has
+// none. The box shows that profit apart: its cash is already in the plan's payments.
+void TestLayawayPaymentsPage::aPlanPaidOffIsDatedTheDayItCloses()
+{
+    Fixture f;
+    const int plan = f.openPlan(QStringLiteral("0012345678"), 7, 150000, 50000);
+    const int paidAtOnce = f.openPlan(QStringLiteral("0012345678"), 8, 90000, 90000);
+    QCOMPARE(f.value(QStringLiteral(
+                         "SELECT LIST(ID || ':' || COALESCE(CAST(FECHAPAGO AS VARCHAR(10)), '-')) FROM PLANSEPARE"))
+                 .toString(),
+        QStringLiteral("%1:-,%2:2026-12-13").arg(plan).arg(paidAtOnce));
+
+    f.test.clock().set(QDateTime(QDate(2026, 12, 20), QTime(10, 0)));
+    f.core.menu().activate();
+    f.choose(QStringLiteral("0012345678"), plan);
+    QVERIFY(f.pay(QStringLiteral("40.000")));
+    QVERIFY(f.value(QStringLiteral("SELECT FECHAPAGO FROM PLANSEPARE WHERE ID = %1").arg(plan)).isNull());
+
+    const QDate closing(2027, 1, 4);
+    f.test.clock().set(QDateTime(closing, QTime(10, 0)));
+    f.core.menu().activate();
+    CashBoxPage& box = f.core.cashBox();
+    box.setField(CashBoxPage::kValorInicial, QStringLiteral("100.000"));
+    QVERIFY(box.run(CashBoxPage::kAbrir, f.ui));
+    f.choose(QStringLiteral("0012345678"), plan);
+    QVERIFY(f.pay(QStringLiteral("60.000")));
+    QCOMPARE(f.value(QStringLiteral("SELECT FECHAPAGO FROM PLANSEPARE WHERE ID = %1").arg(plan)).toDate(), closing);
+    const CashBoxPage::Figures figures = CashBoxPage::readFigures(f.db());
+    QCOMPARE(figures.value(QStringLiteral("Ingreso Plan separe ( G).")), 50000);
+    QCOMPARE(figures.value(QStringLiteral("Ingreso Plan separe (C ).")), 60000);
+    QCOMPARE(figures.expected, 160000);
 }
 
 void TestLayawayPaymentsPage::refusalsWriteNothing_data()
