@@ -3,6 +3,7 @@
 #include "access/LoginPage.h"
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Clock.h"
 #include "base/Page.h"
 #include "db/Query.h"
 #include "reports/PdfExport.h"
@@ -168,7 +169,19 @@ QJsonObject ScriptRunner::runStep(const QJsonObject& step)
     QString error;
     Page* page = nullptr;
     try {
-        if (window == QLatin1String("Tfmenu") && caption.isEmpty()) {
+        if (step.contains(QStringLiteral("today"))) {
+            // The program's date moves on before the step's operation, the time of day staying as it was.
+            const QDate date = QDate::fromString(step.value(QStringLiteral("today")).toString(), Qt::ISODate);
+            if (!date.isValid() || !m_clock)
+                throw std::invalid_argument(QStringLiteral("fecha no válida: %1")
+                                                .arg(step.value(QStringLiteral("today")).toString())
+                                                .toStdString());
+            m_clock->set(QDateTime(date, m_clock->now().time()));
+            result.insert(QStringLiteral("today"), date.toString(Qt::ISODate));
+        }
+        if (window.isEmpty() && step.contains(QStringLiteral("today"))) {
+            // Only the date changes.
+        } else if (window == QLatin1String("Tfmenu") && caption.isEmpty()) {
             // The operation window's own events.
             if (operation == QLatin1String("activate"))
                 m_core.menu().activate();

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 qint32 checkedAdd(qint32 a, qint32 b)
@@ -66,11 +67,26 @@ qint32 readInteger(const QString& text)
     return value;
 }
 
+bool wellGrouped(const QString& text)
+{
+    static const QRegularExpression grouped(QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+$"));
+    const QString trimmed = text.trimmed();
+    return !trimmed.contains(QLatin1Char('.')) || grouped.match(trimmed).hasMatch();
+}
+
 qint32 readAmount(const QString& text)
 {
+    if (!wellGrouped(text))
+        throw ConversionError(QStringLiteral("'%1' no es un monto válido: los puntos separan grupos de tres cifras "
+                                             "(por ejemplo 1.500).")
+                                  .arg(text.trimmed()));
     QString stripped = text;
     stripped.remove(QLatin1Char('.'));
-    return readInteger(stripped);
+    const qint32 amount = readInteger(stripped);
+    if (amount > kMaxAmount || amount < -kMaxAmount)
+        throw ConversionError(QStringLiteral("El valor %1 es demasiado grande: el máximo es %2.")
+                                  .arg(text.trimmed(), groupThousands(kMaxAmount)));
+    return amount;
 }
 
 QString formatMoneyList(qint64 pesos)

@@ -10,10 +10,17 @@ qint32 checkedMul(qint32 a, qint32 b);
 // Integer division that truncates toward zero; division by zero is an error too.
 qint32 checkedDiv(qint32 a, qint32 b);
 
+// The largest amount any amount box takes: a shop never handles a single amount near a thousand million pesos,
+// and with every amount below it no sum of the box, the reports or a snapshot comes near 64 bits.
+inline constexpr qint32 kMaxAmount = 999'999'999;
+
 // What an amount box shows after each change: "." removed, regrouped as "#,0" with "." between
 // thousands; a text that is not a number comes back with its "." removed.
 QString formatAmountEntry(const QString& text);
-// Reads an amount box: every "." removed, the rest must be a whole number. Throws ConversionError.
+// True when every "." of an amount separates whole groups of three digits ("1.500", "12.000.000"; not "1.5").
+bool wellGrouped(const QString& text);
+// Reads an amount box: well grouped, every "." removed, the rest must be a whole number no larger than kMaxAmount
+// (either sign). Throws ConversionError.
 qint32 readAmount(const QString& text);
 // Reads a whole number typed in a plain field (terms, rates, record numbers). Throws ConversionError.
 qint32 readInteger(const QString& text);

@@ -7,11 +7,15 @@
 #include "base/Money.h"
 #include "base/Refusal.h"
 #include "base/Session.h"
+#include "credit/ReceiptProfit.h"
+#include "db/ColumnLimits.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,13 +33,14 @@ const QString kRewriteRow = QStringLiteral("UPDATE MCAJA SET ID = :id, FECHA = :
                                            ":monto, USUARIO = :usuario, COMENTARIO = :comentario WHERE ID = :actual");
 
 // The snapshot's sums, over whole tables.
-const QString kPendiente = QStringLiteral("SELECT SUM(MONTO_PENDIENTE) AS TOTAL_MES FROM VENTAS_CREDITO");
-const QString kCartera = QStringLiteral("SELECT SUM(CAPITAL) AS TotalCartera FROM CARTERA");
+const QString kPendiente
+    = QStringLiteral("SELECT SUM(CAST(MONTO_PENDIENTE AS BIGINT)) AS TOTAL_MES FROM VENTAS_CREDITO");
+const QString kCartera = QStringLiteral("SELECT SUM(CAST(CAPITAL AS BIGINT)) AS TotalCartera FROM CARTERA");
 const QString kInventario
-    = QStringLiteral("SELECT SUM(valor) AS TotalCompraDirecta FROM COMDIRECTA where SEPARE is null");
-const QString kPlanes = QStringLiteral("SELECT SUM(SALDO) AS totalplan FROM PLANSEPARE");
-const QString kRetroventa = QStringLiteral("SELECT SUM(CAPITAL) AS TotalRetroVenta FROM RETROVENTA");
-const QString kCajaMayor = QStringLiteral("SELECT SUM(valorcaja) AS mc FROM cajamayor");
+    = QStringLiteral("SELECT SUM(CAST(valor AS BIGINT)) AS TotalCompraDirecta FROM COMDIRECTA where SEPARE is null");
+const QString kPlanes = QStringLiteral("SELECT SUM(CAST(SALDO AS BIGINT)) AS totalplan FROM PLANSEPARE");
+const QString kRetroventa = QStringLiteral("SELECT SUM(CAST(CAPITAL AS BIGINT)) AS TotalRetroVenta FROM RETROVENTA");
+const QString kCajaMayor = QStringLiteral("SELECT SUM(CAST(valorcaja AS BIGINT)) AS mc FROM cajamayor");
 const QString kCm = QStringLiteral("SELECT COALESCE(VALORCAJA, 0) AS SALDO FROM CAJAMAYOR ORDER BY ID DESC ROWS 1");
 const QString kInsertSnapshot = QStringLiteral(
     "INSERT INTO SAID (ID, CM, PATRIMONIO, CAJA, TOTAL, FECHA) VALUES (:id, :cm, :patrimonio, :caja, :total, :fecha)");
@@ -52,50 +57,89 @@ const QString kDeleteSoldOut = QStringLiteral("DELETE FROM COMDIRECTA WHERE SEPA
 using Side = CashBoxPage::Side;
 
 // Each summed row: its caption and the sum over the rows dated on or after the opening (x.FECHA). The contracts'
-// and purchases' payouts come from EGRESOCAJA, which later sales, moves and undos leave as they were paid.
+// and purchases' payouts come from EGRESOCAJA, which later sales, moves and undos leave as they were paid. A row
+// that is not cash in the drawer (bank transfers, the profit of a plan already counted in its payments) is shown
+// but left out of the totals.
 struct SumRow
 {
-    const char* caption;
+    QString caption;
     Side side;
-    const char* sql;
+    QString sql;
+    bool counted = true;
 };
 
+// Credit receipts paid in cash; a transfer goes to the bank.
+const QString kCashReceipt = QStringLiteral(
+    "FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO >= x.FECHA AND (a.FORMA_PAGO IS NULL OR a.FORMA_PAGO <> 'TRAFERENCIA')");
+
 const SumRow kSums[] = {
-    { "CAJA GENERAL DE EFECTIVO:", Side::Income,
-        "SELECT SUM(a.VALORCAJA) FROM MOVCAJAMAYOR a WHERE a.CD = 1 AND a.FECHA >= x.FECHA" },
-    { "Ingreso x  Pago de Prorroga:", Side::Income, "SELECT SUM(a.ABONO) FROM ABONOS a WHERE a.FECHAD >= x.FECHA" },
-    { "Ingreso x pago parcial  o total al precio de compra (RV).", Side::Income,
-        "SELECT SUM(a.CAPITAL) FROM ABONOS a WHERE a.FECHAD >= x.FECHA" },
-    { "Ingreso    x Venta Directa (GNC).", Side::Income,
-        "SELECT SUM(a.CAPITAL) FROM VENTASDIRECTAS a WHERE a.FECHA >= x.FECHA" },
+    { QStringLiteral("CAJA GENERAL DE EFECTIVO:"), Side::Income,
+        QStringLiteral(
+            "SELECT SUM(CAST(a.VALORCAJA AS BIGINT)) FROM MOVCAJAMAYOR a WHERE a.CD = 1 AND a.FECHA >= x.FECHA") },
+    { QStringLiteral("Ingreso x  Pago de Prorroga:"), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.ABONO AS BIGINT)) FROM ABONOS a WHERE a.FECHAD >= x.FECHA") },
+    { QStringLiteral("Ingreso x pago parcial  o total al precio de compra (RV)."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.CAPITAL AS BIGINT)) FROM ABONOS a WHERE a.FECHAD >= x.FECHA") },
+    { QStringLiteral("Ingreso    x Venta Directa (GNC)."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.CAPITAL AS BIGINT)) FROM VENTASDIRECTAS a WHERE a.FECHA >= x.FECHA") },
     // The sale row keeps the unit cost: the units sold times it is what came back.
-    { "Ingreso    x Venta Directa (C.P).", Side::Income,
-        "SELECT SUM(CAST(a.CAP AS BIGINT) * COALESCE(a.CANTIDAD, 1)) FROM VENTASDIRECTAS a WHERE a.FECHA >= x.FECHA" },
-    { "Ingreso Plan separe ( G).", Side::Income,
-        "SELECT SUM(a.GANACIA) FROM PLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA" },
-    { "Ingreso Plan separe (C ).", Side::Income,
-        "SELECT SUM(a.MONTO) FROM PAGOSPLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA" },
-    { "Ingreso Por Ventas a Credito ( C).", Side::Income,
-        "SELECT SUM(a.GANANCIA) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO >= x.FECHA" },
-    { "Ingreso Por Ventas a Credito (G).", Side::Income,
-        "SELECT SUM(CAST(a.MONTO_PAGADO AS BIGINT) - COALESCE(a.GANANCIA, 0)) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO "
-        ">= x.FECHA" },
-    { "Ingreso  Libre:", Side::Income, "SELECT SUM(a.TOTAL) FROM ILIBRE a WHERE a.FECHA >= x.FECHA" },
-    { "CAJA GENERAL DE EFECTIVO", Side::Expense, "SELECT SUM(a.RET) FROM CAJA a WHERE a.FECHA >= x.FECHA" },
-    { "Adicion al Capital (P.C):", Side::Expense, "SELECT SUM(a.VALOR) FROM ADICION a WHERE a.FECHA >= x.FECHA" },
-    { "E. Compra con RV:", Side::Expense,
-        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = 'RETROVENTA'" },
-    { "E. Compras Directas:", Side::Expense,
-        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN IN ('COMPRA', 'REPOSICION')" },
-    { "E.Adicion al precio de compra(Inventario de Articulos en Ventas)", Side::Expense,
-        "SELECT SUM(a.VALOR) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = 'ADICIONCOSTO'" },
-    { "Gastos", Side::Expense, "SELECT SUM(a.VALOR) FROM GASTO a WHERE a.FECHAI >= x.FECHA" },
+    { QStringLiteral("Ingreso    x Venta Directa (C.P)."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.CAP AS BIGINT) * COALESCE(a.CANTIDAD, 1)) FROM VENTASDIRECTAS a WHERE "
+                       "a.FECHA >= x.FECHA") },
+    // The profit of the plans paid off since the opening: its cash came in with the plan's payments, below.
+    { QStringLiteral("Ingreso Plan separe ( G)."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.GANACIA AS BIGINT)) FROM PLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA"), false },
+    { QStringLiteral("Ingreso Plan separe (C )."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.MONTO AS BIGINT)) FROM PAGOSPLANSEPARE a WHERE a.FECHAPAGO >= x.FECHA") },
+    { QStringLiteral("Ingreso Por Ventas a Credito ( C)."), Side::Income,
+        QStringLiteral("SELECT SUM(") + ReceiptProfit::share(QStringLiteral("a")) + QStringLiteral(") ")
+            + kCashReceipt },
+    { QStringLiteral("Ingreso Por Ventas a Credito (G)."), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.MONTO_PAGADO AS BIGINT) - COALESCE(")
+            + ReceiptProfit::share(QStringLiteral("a")) + QStringLiteral(", 0)) ") + kCashReceipt },
+    { QStringLiteral("Ventas a Credito por transferencia (no es efectivo):"), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.MONTO_PAGADO AS BIGINT)) FROM RECIBOS_CAJA a WHERE a.FECHA_PAGO >= x.FECHA "
+                       "AND a.FORMA_PAGO = 'TRAFERENCIA'"),
+        false },
+    { QStringLiteral("Ingreso  Libre:"), Side::Income,
+        QStringLiteral("SELECT SUM(CAST(a.TOTAL AS BIGINT)) FROM ILIBRE a WHERE a.FECHA >= x.FECHA") },
+    { QStringLiteral("CAJA GENERAL DE EFECTIVO"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.RET AS BIGINT)) FROM CAJA a WHERE a.FECHA >= x.FECHA") },
+    { QStringLiteral("Adicion al Capital (P.C):"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.VALOR AS BIGINT)) FROM ADICION a WHERE a.FECHA >= x.FECHA") },
+    { QStringLiteral("E. Compra con RV:"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.VALOR AS BIGINT)) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = "
+                       "'RETROVENTA'") },
+    { QStringLiteral("E. Compras Directas:"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.VALOR AS BIGINT)) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN IN "
+                       "('COMPRA', 'REPOSICION')") },
+    { QStringLiteral("E.Adicion al precio de compra(Inventario de Articulos en Ventas)"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.VALOR AS BIGINT)) FROM EGRESOCAJA a WHERE a.FECHA >= x.FECHA AND a.ORIGEN = "
+                       "'ADICIONCOSTO'") },
+    { QStringLiteral("Gastos"), Side::Expense,
+        QStringLiteral("SELECT SUM(CAST(a.VALOR AS BIGINT)) FROM GASTO a WHERE a.FECHAI >= x.FECHA") },
 };
 
 const QString kApertura = QStringLiteral("Apertura de Caja Monto:");
 
-// A sum read as 64 bits must fit the box's 32-bit pesos.
-qint32 fit(const QVariant& value)
+// Sums come from SQL as BIGINT and are added here in 64 bits, checked all the same.
+qint64 add64(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        throw OverflowError();
+    return result;
+}
+
+qint64 sub64(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        throw OverflowError();
+    return result;
+}
+
+qint64 whole(const QVariant& value)
 {
     if (value.isNull())
         return 0;
@@ -103,32 +147,30 @@ qint32 fit(const QVariant& value)
     const qlonglong sum = value.toLongLong(&ok);
     if (!ok)
         throw ConversionError(QStringLiteral("La suma \"%1\" no es un número entero.").arg(value.toString()));
-    if (sum > std::numeric_limits<qint32>::max() || sum < std::numeric_limits<qint32>::min())
-        throw OverflowError();
-    return static_cast<qint32>(sum);
+    return sum;
 }
 
-qint32 sumOf(Database& db, const QString& sql)
+qint64 sumOf(Database& db, const QString& sql)
 {
     Query query(db, sql);
     query.exec();
-    return query.next() ? fit(query.value(0)) : 0;
+    return query.next() ? whole(query.value(0)) : 0;
 }
 
 // MONTO has two decimals; the box counts whole pesos.
-qint32 wholePesos(const QVariant& value)
+qint64 wholePesos(const QVariant& value)
 {
     const double amount = value.toDouble();
-    if (std::abs(amount) > std::numeric_limits<qint32>::max())
+    if (!std::isfinite(amount) || std::abs(amount) > 1e15)
         throw OverflowError();
-    return static_cast<qint32>(std::llround(amount));
+    return std::llround(amount);
 }
 
 struct Opening
 {
     int id = 0;
     QDate fecha;
-    qint32 monto = 0;
+    qint64 monto = 0;
 };
 
 std::optional<Opening> openOpening(Database& db)
@@ -146,12 +188,12 @@ QString passStatement()
 {
     QString text = QStringLiteral("SELECT x.ID, x.FECHA, x.MONTO");
     for (const SumRow& row : kSums)
-        text += QStringLiteral(", (") + QString::fromUtf8(row.sql) + QLatin1Char(')');
+        text += QStringLiteral(", (") + row.sql + QLatin1Char(')');
     return text + QStringLiteral(" FROM MCAJA x WHERE x.ID = :id");
 }
 
 // The single MCAJA row, rewritten (inserted when the table is empty).
-void rewriteRow(Database& db, int id, const QDate& fecha, const QString& tipo, qint32 monto, const QString& usuario,
+void rewriteRow(Database& db, int id, const QDate& fecha, const QString& tipo, qint64 monto, const QString& usuario,
     const QString& comentario)
 {
     Query any(db, kAnyRow);
@@ -172,12 +214,9 @@ void rewriteRow(Database& db, int id, const QDate& fecha, const QString& tipo, q
 
 QString plain(qint64 value) { return QString::number(value); }
 
-// "#,##0.00" as the box shows its rows.
-QString shown(qint64 value)
-{
-    const QString money = formatMoneyList(value);
-    return money.startsWith(QLatin1Char('$')) ? money.mid(1) : money;
-}
+// "#,##0.00" as the box shows its rows and the amounts in its messages: no currency sign, a minus before a negative
+// figure. The expected cash the other windows read stays plain digits.
+QString shown(qint64 value) { return groupThousands(value) + QStringLiteral(",00"); }
 
 } // namespace
 
@@ -186,21 +225,21 @@ const QList<CashBoxPage::Row>& CashBoxPage::rows()
     static const QList<Row> list = [] {
         QList<Row> result;
         result << Row { kApertura, Side::Income };
-        result << Row { QString::fromUtf8(kSums[0].caption), Side::Income };
+        result << Row { kSums[0].caption, Side::Income };
         result << Row { kIngresos, Side::IncomeTotal };
         for (const SumRow& sum : kSums)
             if (sum.side == Side::Income && &sum != &kSums[0])
-                result << Row { QString::fromUtf8(sum.caption), Side::Income };
+                result << Row { sum.caption, Side::Income, sum.counted };
         result << Row { kEgresos, Side::ExpenseTotal };
         for (const SumRow& sum : kSums)
             if (sum.side == Side::Expense)
-                result << Row { QString::fromUtf8(sum.caption), Side::Expense };
+                result << Row { sum.caption, Side::Expense, sum.counted };
         return result;
     }();
     return list;
 }
 
-qint32 CashBoxPage::Figures::value(const QString& caption) const
+qint64 CashBoxPage::Figures::value(const QString& caption) const
 {
     const QList<Row>& all = rows();
     for (int i = 0; i < all.size(); ++i)
@@ -222,7 +261,7 @@ CashBoxPage::CashBoxPage(const PageContext& context, QObject* parent)
     for (const Row& row : rows())
         declareField(row.caption, shown(0));
     declareField(kTotalCaja, shown(0));
-    m_figures.values = QList<qint32>(rows().size(), 0);
+    m_figures.values = QList<qint64>(rows().size(), 0);
     addOperation(kActivar, [this](Interaction&) { activate(); });
     addOperation(kAbrir, [this](Interaction& ui) { AbrirCaja(ui); });
     addOperation(kComparar, [this](Interaction& ui) { CompararCaja(ui); });
@@ -237,10 +276,16 @@ CashBoxPage::CashBoxPage(const PageContext& context, QObject* parent)
 
 bool CashBoxPage::HayCajaAbierta(Database& db) { return openOpening(db).has_value(); }
 
+std::optional<QDate> CashBoxPage::openedOn(Database& db)
+{
+    const std::optional<Opening> opening = openOpening(db);
+    return opening ? std::optional<QDate>(opening->fecha) : std::nullopt;
+}
+
 CashBoxPage::Figures CashBoxPage::readFigures(Database& db)
 {
     Figures figures;
-    figures.values = QList<qint32>(rows().size(), 0);
+    figures.values = QList<qint64>(rows().size(), 0);
     const std::optional<Opening> opening = openOpening(db);
     if (!opening)
         return figures;
@@ -250,23 +295,25 @@ CashBoxPage::Figures CashBoxPage::readFigures(Database& db)
         return figures;
     figures.open = true;
     figures.opened = pass.value(1).toDate();
-    const qint32 monto = wholePesos(pass.value(2));
-    QHash<QString, qint32> sums;
+    const qint64 monto = wholePesos(pass.value(2));
+    QHash<QString, qint64> sums;
     sums.insert(kApertura, monto);
-    qint32 income = monto;
-    qint32 expense = 0;
+    qint64 income = monto;
+    qint64 expense = 0;
     int column = 3;
     for (const SumRow& row : kSums) {
-        const qint32 value = fit(pass.value(column++));
-        sums.insert(QString::fromUtf8(row.caption), value);
+        const qint64 value = whole(pass.value(column++));
+        sums.insert(row.caption, value);
+        if (!row.counted)
+            continue;
         if (row.side == Side::Income)
-            income = checkedAdd(income, value);
+            income = add64(income, value);
         else
-            expense = checkedAdd(expense, value);
+            expense = add64(expense, value);
     }
     figures.income = income;
     figures.expense = expense;
-    figures.expected = checkedSub(income, expense);
+    figures.expected = sub64(income, expense);
     const QList<Row>& all = rows();
     for (int i = 0; i < all.size(); ++i) {
         const Row& row = all.at(i);
@@ -355,7 +402,7 @@ void CashBoxPage::AbrirCaja(Interaction& ui)
     m_lastFailure.clear();
     RecalcularCaja();
     Q_EMIT boxChanged();
-    ui.message(QStringLiteral("Caja abierta con éxito con un monto inicial de: ") + plain(monto));
+    ui.message(QStringLiteral("Caja abierta con éxito con un monto inicial de: ") + shown(monto));
 }
 
 void CashBoxPage::CompararCaja(Interaction& ui)
@@ -368,7 +415,7 @@ void CashBoxPage::CompararCaja(Interaction& ui)
         show(ui, { QStringLiteral("Debe abrir la caja") });
         return;
     }
-    const qint32 counted = readAmount(field(kTotalFisico));
+    const qint64 counted = readAmount(field(kTotalFisico));
     if (counted < 0) {
         show(ui, { QStringLiteral("El total de la caja física no puede ser negativo."), kTotalFisico });
         return;
@@ -376,15 +423,15 @@ void CashBoxPage::CompararCaja(Interaction& ui)
     m_counted.reset();
     if (!passShownBy(ui))
         return;
-    const qint32 expected = m_figures.expected;
+    const qint64 expected = m_figures.expected;
     m_counted = counted;
     showFigures();
     if (counted == expected)
         ui.message(QStringLiteral("La caja menor esta correcta"));
     else if (counted > expected)
-        ui.message(QStringLiteral("Descuadre a favor: ") + plain(qint64(counted) - expected));
+        ui.message(QStringLiteral("Descuadre a favor: ") + shown(counted - expected));
     else
-        ui.message(QStringLiteral("Descuadre en contra: ") + plain(qint64(expected) - counted));
+        ui.message(QStringLiteral("Descuadre en contra: ") + shown(expected - counted));
 }
 
 void CashBoxPage::CerrarCaja(Interaction& ui)
@@ -394,18 +441,34 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
         show(ui, { QStringLiteral("Debe abrir la caja") });
         return;
     }
+    // The history keeps the user label and the observation together in one column.
+    const QString usuarioHistorial = m_session.userLabel + field(kObservacion);
+    if (const std::optional<ColumnLimit> limit
+        = m_db.columnLimits().find(QStringLiteral("HYCAJA"), QStringLiteral("USUARIO"));
+        limit && limit->kind == ColumnLimit::Kind::Text
+        && FieldCheck::characters(usuarioHistorial) > limit->characters) {
+        const qsizetype room = std::max<qsizetype>(0, limit->characters - FieldCheck::characters(m_session.userLabel));
+        show(ui,
+            { QStringLiteral("La observación admite hasta %1 caracteres y tiene %2. Acórtela y vuelva a intentarlo; "
+                             "la caja sigue abierta.")
+                    .arg(room)
+                    .arg(FieldCheck::characters(field(kObservacion))),
+                kObservacion });
+        return;
+    }
     if (!ui.ask(QStringLiteral("¿Quieres cerrar la caja?")))
         return;
+    // A pass first, so that a box that cannot be summed is told as such and nothing is tried.
     if (!m_counted && !passShownBy(ui))
         return;
-    const qint32 cierre = expectedCash();
-    const qint32 inicio = opening->monto;
+    const std::optional<qint64> counted = m_counted;
     const QDate today = m_clock.today();
-    const QString usuarioHistorial = m_session.userLabel + field(kObservacion);
-    qint32 pendiente = 0;
+    qint64 cierre = 0;
+    qint64 pendiente = 0;
     bool closedMeanwhile = false;
     // The closing row, the snapshot, the history row and the sold-out articles' delete stand or fall together:
-    // a failure leaves the box open and nothing written.
+    // a failure leaves the box open and nothing written. Every figure they hold, the box's cash included, is read
+    // here, in the one transaction, so the snapshot is of one moment whatever other terminals save meanwhile.
     try {
         runWithNumbers(m_db, [&] {
             // Another terminal may have closed this box while the question was open.
@@ -413,23 +476,23 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
             closedMeanwhile = !still || still->id != opening->id || still->fecha != opening->fecha;
             if (closedMeanwhile)
                 return;
+            cierre = counted ? *counted : readFigures(m_db).expected;
+            const qint64 inicio = still->monto;
             const int saidId = takeId(m_db, KeyColumn::SaidId);
             const int hyId = takeId(m_db, KeyColumn::HycajaId);
             rewriteRow(m_db, saidId, today, QStringLiteral("cierre"), cierre, m_session.userLabel,
                 QStringLiteral("Cierre de caja"));
 
             pendiente = sumOf(m_db, kPendiente);
-            const qint32 cartera = sumOf(m_db, kCartera);
-            const qint32 inventario = sumOf(m_db, kInventario);
-            const qint32 planes = sumOf(m_db, kPlanes);
-            const qint32 retroventa = sumOf(m_db, kRetroventa);
-            const qint32 cajaMayor = sumOf(m_db, kCajaMayor);
-            const qint32 total = checkedAdd(
-                checkedAdd(checkedAdd(checkedAdd(checkedAdd(cajaMayor, planes), retroventa), cartera), inventario),
-                cierre);
-            const qint32 patrimonio
-                = checkedSub(checkedAdd(checkedAdd(checkedAdd(retroventa, cartera), inventario), planes), pendiente);
-            const qint32 cm = sumOf(m_db, kCm);
+            const qint64 cartera = sumOf(m_db, kCartera);
+            const qint64 inventario = sumOf(m_db, kInventario);
+            const qint64 planes = sumOf(m_db, kPlanes);
+            const qint64 retroventa = sumOf(m_db, kRetroventa);
+            const qint64 cajaMayor = sumOf(m_db, kCajaMayor);
+            const qint64 total
+                = add64(add64(add64(add64(add64(cajaMayor, planes), retroventa), cartera), inventario), cierre);
+            const qint64 patrimonio = sub64(add64(add64(add64(retroventa, cartera), inventario), planes), pendiente);
+            const qint64 cm = sumOf(m_db, kCm);
             Query(m_db, kInsertSnapshot)
                 .bind(QStringLiteral("id"), saidId)
                 .bind(QStringLiteral("cm"), cm)
@@ -473,8 +536,8 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
         return;
     }
     if (pendiente != 0)
-        ui.message(QStringLiteral("VENTAS CREDITO: ") + groupThousands(pendiente) + QStringLiteral(",00"));
-    ui.message(QStringLiteral("Caja cerrada con éxito. Saldo final: ") + plain(cierre));
+        ui.message(QStringLiteral("VENTAS CREDITO: ") + shown(pendiente));
+    ui.message(QStringLiteral("Caja cerrada con éxito. Saldo final: ") + shown(cierre));
     setField(kValorInicial, QStringLiteral("0"));
     setField(kTotalFisico, QStringLiteral("0"));
     m_counted.reset();

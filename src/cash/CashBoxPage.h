@@ -39,34 +39,39 @@ public:
     static inline const QString kActualizar = QStringLiteral("Actualizar");
     static inline const QString kRecalcular = QStringLiteral("Recalcular");
 
-    // The rows of the window, top to bottom, with the two totals in their places.
+    // The rows of the window, top to bottom, with the two totals in their places. A row that is not counted is
+    // shown for information and stays out of the totals and the expected cash (money that is not in the drawer).
     enum class Side { Income, Expense, IncomeTotal, ExpenseTotal };
     struct Row
     {
         QString caption;
         Side side;
+        bool counted = true;
     };
     static const QList<Row>& rows();
 
-    // One pass's figures: a value per row of rows() (the totals included), and the expected cash.
+    // One pass's figures: a value per row of rows() (the totals included), and the expected cash. Every amount a
+    // field takes is below a thousand million pesos, so sums over years of rows stay far inside 64 bits.
     struct Figures
     {
         bool open = false;
         QDate opened;
-        QList<qint32> values;
-        qint32 income = 0;
-        qint32 expense = 0;
-        qint32 expected = 0;
-        qint32 value(const QString& caption) const;
+        QList<qint64> values;
+        qint64 income = 0;
+        qint64 expense = 0;
+        qint64 expected = 0;
+        qint64 value(const QString& caption) const;
     };
 
     explicit CashBoxPage(const PageContext& context, QObject* parent = nullptr);
 
     // True while the MCAJA row is an opening that no closing of its date followed.
     static bool HayCajaAbierta(Database& db);
+    // The opening date of the open box, if one is open.
+    static std::optional<QDate> openedOn(Database& db);
     bool isOpen() const { return m_figures.open; }
     // The expected cash, or the counted amount after a comparison.
-    qint32 expectedCash() const { return m_counted.value_or(m_figures.expected); }
+    qint64 expectedCash() const { return m_counted.value_or(m_figures.expected); }
     const Figures& figures() const { return m_figures; }
     bool isCounted() const { return m_counted.has_value(); }
 
@@ -95,7 +100,7 @@ private:
     Session& m_session;
     const Clock& m_clock;
     Figures m_figures;
-    std::optional<qint32> m_counted;
+    std::optional<qint64> m_counted;
     QString m_lastFailure;
     bool m_quiet = false;
 };

@@ -160,7 +160,14 @@ void FreeIncomePage::editCell(Interaction& ui)
         show(ui, { QStringLiteral("Seleccione en la lista el ingreso que desea cambiar."), kIngresos });
         return;
     }
-    if (!m_table.update(ui, id, field(kEditarColumna), field(kEditarValor), kEditarValor)) {
+    // A concept is required here as on saving: the entry and its ledger rows carry it.
+    const QString text = field(kEditarValor);
+    if (field(kEditarColumna).trimmed().toUpper() == QLatin1String("DETALLE")
+        && (text.trimmed().isEmpty() || text == QLatin1String("0"))) {
+        show(ui, { kBlank, kEditarValor });
+        return;
+    }
+    if (!m_table.update(ui, id, field(kEditarColumna), text, kEditarValor)) {
         refreshList();
         return;
     }

@@ -11,6 +11,7 @@
 #include "base/Settings.h"
 #include "cash/CashBoxPage.h"
 #include "db/Database.h"
+#include "db/FieldCheck.h"
 #include "db/NextId.h"
 #include "db/Query.h"
 #include "reports/AuxRow.h"
@@ -23,11 +24,13 @@ namespace {
 const QString kBalance
     = QStringLiteral("SELECT COALESCE(VALORCAJA, 0) AS SALDO FROM CAJAMAYOR ORDER BY ID DESC ROWS 1");
 const QString kCajaRows = QStringLiteral("SELECT COUNT(*) FROM CAJA");
-// "Today" is the program's clock, bound, so that the box and the general cash agree on the day.
+// "Today" is the program's clock, bound, so that the box and the general cash agree on the day. The withdrawals
+// add up from :desde, the open box's opening (today with no box open); an older total gives way to the new amount.
+// The box counts RET by the row's date, so a box left open across midnight keeps every withdrawal it counted.
 const QString kCajaUpdate = QStringLiteral(
-    "UPDATE Caja SET   ret = CASE           WHEN CAST(fecha AS DATE) = :hoy THEN ret + :MONTO           ELSE :MONTO "
-    "        END,   fecha = CASE             WHEN CAST(fecha AS DATE) = :hoy THEN fecha             ELSE :ahora      "
-    "     END");
+    "UPDATE Caja SET   ret = CASE           WHEN CAST(fecha AS DATE) >= :desde THEN ret + :MONTO           ELSE "
+    ":MONTO         END,   fecha = CASE             WHEN CAST(fecha AS DATE) = :hoy THEN fecha             ELSE "
+    ":ahora           END");
 const QString kCajaInsert = QStringLiteral("INSERT INTO CAJA (ID, FECHA, RET) VALUES (12, :fecha, :monto)");
 const QString kMayorRows = QStringLiteral("SELECT COUNT(*) FROM CAJAMAYOR");
 const QString kMayorAdd = QStringLiteral("UPDATE CajaMayor  SET VALORCAJA = VALORCAJA + :MONTO ");
@@ -156,14 +159,20 @@ void GeneralCashPage::RecargarCajaMayor(Interaction& ui)
         show(ui, *refusal);
         return;
     }
+    if (!FieldCheck(m_db, ui).text(
+            QStringLiteral("MOVCAJAMAYOR"), QStringLiteral("OBS"), obs, QStringLiteral("Observaccion"), kRecargaObs))
+        return;
     const bool fromBox = field(kDesdeCaja) == QLatin1String("1");
     const QDateTime now = m_clock.now();
     QStringList messages;
     runWithNumbers(m_db, [&] {
         messages.clear();
         if (fromBox) {
+            const std::optional<QDate> opened = CashBoxPage::openedOn(m_db);
+            const QDate desde = opened && *opened < now.date() ? *opened : now.date();
             if (countOf(m_db, kCajaRows) > 0)
                 Query(m_db, kCajaUpdate)
+                    .bind(QStringLiteral("desde"), desde)
                     .bind(QStringLiteral("hoy"), now.date())
                     .bind(QStringLiteral("MONTO"), *monto)
                     .bind(QStringLiteral("ahora"), now)
@@ -223,6 +232,10 @@ void GeneralCashPage::TransferirCajaMayor(Interaction& ui)
         return;
     }
     const QString obs = field(kTransferObs).toUpper();
+    // Stored whole or not at all: a longer observation is refused, never cut.
+    if (!FieldCheck(m_db, ui).text(
+            QStringLiteral("MOVCAJAMAYOR"), QStringLiteral("OBS"), obs, QStringLiteral("Observaccion"), kTransferObs))
+        return;
     const bool toBox = destino == kCajaMenor;
     std::optional<Refusal> refusal;
     runWithNumbers(m_db, [&] {

@@ -70,9 +70,18 @@ bool FieldCheck::texts(const QString& table, const QList<TextEntry>& entries)
 std::optional<qint32> FieldCheck::amount(
     const QString& value, const QString& label, const QString& focus, qint32 minimum, qint32 maximum)
 {
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9.]+$"));
+    if (number.match(value.trimmed()).hasMatch() && !wellGrouped(value)) {
+        refuse(QStringLiteral("El valor de %1 no es un monto válido: los puntos separan grupos de tres cifras (por "
+                              "ejemplo 1.500).")
+                    .arg(quoted(label))
+                + kTryAgain,
+            label, focus);
+        return std::nullopt;
+    }
     QString digits = value;
     digits.remove(QLatin1Char('.'));
-    return whole(digits.trimmed(), value, label, focus, minimum, maximum);
+    return whole(digits.trimmed(), value, label, focus, minimum, std::min(maximum, kMaxAmount));
 }
 
 std::optional<qint32> FieldCheck::integer(

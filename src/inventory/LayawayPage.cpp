@@ -29,8 +29,8 @@ const QString kArticleNow
     = QStringLiteral("SELECT DETALLE, MES1, SEPARE, CANTIDAD, FOTO FROM COMDIRECTA WHERE ID = :id");
 const QString kInsertPlan = QStringLiteral(
     "INSERT INTO PLANSEPARE (ID, CLIENTEID, NOMBRECL, IDART, ARTICULO, COSTO, VENTA, MONTOTOTAL, SALDO, ESTADO, "
-    "FECHAINICIO, FOTO, GANACIA) VALUES (:id, :clienteid, :nombrecl, :idart, :articulo, :costo, :venta, :montototal, "
-    ":saldo, :estado, :fechainicio, :foto, :ganacia)");
+    "FECHAINICIO, FOTO, GANACIA, FECHAPAGO) VALUES (:id, :clienteid, :nombrecl, :idart, :articulo, :costo, :venta, "
+    ":montototal, :saldo, :estado, :fechainicio, :foto, :ganacia, :fechapago)");
 const QString kInsertPayment
     = QStringLiteral("INSERT INTO PAGOSPLANSEPARE (ID, IDRECIBO, IDPLAN, FECHAPAGO, MONTO, PAGOANTERIOR, SALDO) "
                      "VALUES (:id, :idrecibo, :idplan, :fechapago, :monto, :pagoanterior, :saldo)");
@@ -127,8 +127,11 @@ std::optional<Refusal> writePlan(Database& db, const PlanRequest& request, Saved
             .bind(QStringLiteral("estado"), paid ? kCerrado : kAbierto)
             .bind(QStringLiteral("fechainicio"), request.fecha)
             .bind(QStringLiteral("foto"), foto.isNull() ? QVariant(QMetaType::fromType<QByteArray>()) : foto)
-            // The profit goes in with the plan; FECHAPAGO stays empty, since the payments already carry the cash.
+            // The profit goes in with the plan; FECHAPAGO is the day the plan is paid off (today, when the first
+            // payment pays it all), the month its profit counts in. The box shows that profit apart from its cash,
+            // which the payments already carry.
             .bind(QStringLiteral("ganacia"), margen)
+            .bind(QStringLiteral("fechapago"), paid ? QVariant(request.fecha) : QVariant(QMetaType::fromType<QDate>()))
             .exec();
         Query(db, kInsertPayment)
             .bind(QStringLiteral("id"), paymentId)

@@ -36,8 +36,9 @@ const QString kPagosSql = QStringLiteral("SELECT ID, FECHAPAGO, PAGOANTERIOR, MO
 const QString kPlanNow = QStringLiteral("SELECT SALDO FROM PLANSEPARE WHERE ID = :ID");
 // Only from the balance read inside this transaction: another terminal's payment meanwhile changes no row here.
 const QString kUpdatePlan = QStringLiteral("UPDATE PLANSEPARE SET SALDO = :SALDO WHERE ID = :ID AND SALDO = :ANTERIOR");
+// The day a plan is paid off is its FECHAPAGO: its profit counts once, in the month it closes.
 const QString kClosePlan = QStringLiteral("UPDATE PLANSEPARE SET SALDO = :SALDO, ESTADO = 'Cerrado', ARTICULO = "
-                                          "'Cerrado' WHERE ID = :ID AND SALDO = :ANTERIOR");
+                                          "'Cerrado', FECHAPAGO = :FECHAPAGO WHERE ID = :ID AND SALDO = :ANTERIOR");
 const QString kInsertPayment
     = QStringLiteral("INSERT INTO PAGOSPLANSEPARE (ID, IDRECIBO, IDPLAN, FECHAPAGO, MONTO, PAGOANTERIOR, SALDO) "
                      "VALUES (:id, :idrecibo, :idplan, :fechapago, :monto, :pagoanterior, :saldo)");
@@ -77,8 +78,10 @@ std::optional<Refusal> writePayment(Database& db, int plan, qint32 monto, const 
         Query update(db, nuevo == 0 ? kClosePlan : kUpdatePlan);
         update.bind(QStringLiteral("SALDO"), nuevo)
             .bind(QStringLiteral("ID"), plan)
-            .bind(QStringLiteral("ANTERIOR"), saldo)
-            .exec();
+            .bind(QStringLiteral("ANTERIOR"), saldo);
+        if (nuevo == 0)
+            update.bind(QStringLiteral("FECHAPAGO"), fecha);
+        update.exec();
         if (update.numRowsAffected() != 1)
             throw DbError(QStringLiteral("El saldo del plan cambió mientras se registraba el pago. No se guardó "
                                          "nada: elija el plan de nuevo."),

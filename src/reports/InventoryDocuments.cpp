@@ -8,14 +8,21 @@
 
 namespace {
 
-// Only the columns the documents print: a SELECT * would drag every article's photo along.
-const QString kComprasDelDiaSql = QStringLiteral("SELECT a.ID, a.DETALLE, a.FECHA, a.MES1 "
-                                                 "FROM comdirecta a,  aux x "
-                                                 "where     a.fecha=x.fecha    and a.exportar IS NULL "
-                                                 "order by a.id");
-const QString kComprasDelDiaTotalSql = QStringLiteral("SELECT sum(mes1) AS MES1 "
-                                                      "FROM comdirecta a,  aux x "
-                                                      "where  a.fecha=x.fecha  and a.exportar IS NULL");
+// Only the columns the documents print: a SELECT * would drag every article's photo along. A purchase of the day
+// prints what was paid for it: the drawer's payout rows of that day for the article (its purchase and restocks),
+// since its units fall as they sell; an article bought before payouts were kept, its unit cost times its units.
+const QString kPagado = QStringLiteral(
+    "COALESCE((SELECT SUM(CAST(e.VALOR AS BIGINT)) FROM EGRESOCAJA e WHERE e.REFERENCIA = a.ID AND e.FECHA = a.FECHA "
+    "AND e.ORIGEN IN ('COMPRA', 'REPOSICION')), CAST(a.MES1 AS BIGINT) * MAXVALUE(COALESCE(a.CANTIDAD, 0), 1))");
+const QString kComprasDelDiaSql = QStringLiteral("SELECT a.ID, a.DETALLE, a.FECHA, a.MES1, ") + kPagado
+    + QStringLiteral(" AS PAGADO "
+                     "FROM comdirecta a,  aux x "
+                     "where     a.fecha=x.fecha    and a.exportar IS NULL "
+                     "order by a.id");
+const QString kComprasDelDiaTotalSql = QStringLiteral("SELECT sum(") + kPagado
+    + QStringLiteral(") AS PAGADO "
+                     "FROM comdirecta a,  aux x "
+                     "where  a.fecha=x.fecha  and a.exportar IS NULL");
 const QString kInventarioSql = QStringLiteral("SELECT CANTIDAD, DETALLE, MES1, VALOR "
                                               "FROM comdirecta "
                                               "where     SEPARE IS NULL "
@@ -157,8 +164,8 @@ ReportTemplate comprasDelDiaTemplate(const Settings& settings)
             { textColumn(14, 112, QStringLiteral("Descripcion"), column(QStringLiteral("DETALLE"))),
                 textColumn(
                     128, 26, QStringLiteral("Fecha"), column(QStringLiteral("FECHA"), FieldFormat::Date, kShortDate)),
-                moneyColumn(156, kLetterWidth - 156, QStringLiteral("Total/Compra"), QStringLiteral("MES1"),
-                    QStringLiteral("MES1")) },
+                moneyColumn(156, kLetterWidth - 156, QStringLiteral("Total/Compra"), QStringLiteral("PAGADO"),
+                    QStringLiteral("PAGADO")) },
             QStringLiteral("Total"));
     list.rowsSql = kComprasDelDiaSql;
     list.totalsSql = kComprasDelDiaTotalSql;

@@ -1,6 +1,7 @@
 #include "reports/MonthDocuments.h"
 
 #include "base/Settings.h"
+#include "credit/ReceiptProfit.h"
 #include "reports/BandReport.h"
 #include "reports/Letterhead.h"
 
@@ -75,7 +76,8 @@ const QString kConsolidadoSql = QStringLiteral("SELECT t.*, t.PRORROGA + t.CONTA
     + monthSum(QStringLiteral("a.CAPITAL"), QStringLiteral("VENTASDIRECTAS"), inAuxMonth(QStringLiteral("a.FECHA")))
     + QStringLiteral(" AS CONTADO, ") + monthSum(QStringLiteral("a.TOTAL"), QStringLiteral("ILIBRE"), kByMesAno)
     + QStringLiteral(" AS LIBRE, ")
-    + monthSum(QStringLiteral("a.GANANCIA"), QStringLiteral("RECIBOS_CAJA"), inAuxMonth(QStringLiteral("a.FECHA_PAGO")))
+    + monthSum(ReceiptProfit::share(QStringLiteral("a")), QStringLiteral("RECIBOS_CAJA"),
+        inAuxMonth(QStringLiteral("a.FECHA_PAGO")))
     + QStringLiteral(" AS CREDITO, ")
     + monthSum(QStringLiteral("a.GANACIA"), QStringLiteral("PLANSEPARE"), inAuxMonth(QStringLiteral("a.FECHAINICIO")))
     + QStringLiteral(" AS PLANSEPARE, ")
@@ -112,12 +114,14 @@ const QString kAdicionSql = QStringLiteral("SELECT a.REGISTRO, c.NOMBRES, a.VALO
 const QString kAdicionTotalSql = QStringLiteral("SELECT SUM(a.VALOR) AS VALOR FROM ADICION a "
                                                 "JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x WHERE ")
     + inAuxMonth(QStringLiteral("a.FECHA"));
-const QString kRecibosSql = QStringLiteral("SELECT a.ID_VENTA, c.NOMBRES, a.GANANCIA, a.MONTO_PAGADO "
-                                           "FROM RECIBOS_CAJA a JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x WHERE ")
+// Each receipt with its share of its sale's profit, so that a sale paid in several receipts counts its profit once.
+const QString kRecibosSql = QStringLiteral("SELECT a.ID_VENTA, c.NOMBRES, ") + ReceiptProfit::share(QStringLiteral("a"))
+    + QStringLiteral(" AS GANANCIA, a.MONTO_PAGADO FROM RECIBOS_CAJA a JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x "
+                     "WHERE ")
     + inAuxMonth(QStringLiteral("a.FECHA_PAGO")) + QStringLiteral(" ORDER BY a.FECHA_PAGO, a.ID_RECIBO");
-const QString kRecibosTotalSql = QStringLiteral("SELECT SUM(a.GANANCIA) AS GANANCIA, SUM(a.MONTO_PAGADO) AS "
-                                                "MONTO_PAGADO FROM RECIBOS_CAJA a "
-                                                "JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x WHERE ")
+const QString kRecibosTotalSql = QStringLiteral("SELECT SUM(") + ReceiptProfit::share(QStringLiteral("a"))
+    + QStringLiteral(") AS GANANCIA, SUM(a.MONTO_PAGADO) AS MONTO_PAGADO FROM RECIBOS_CAJA a "
+                     "JOIN CLIENTE c ON c.CEDULA = a.CEDULA, AUX x WHERE ")
     + inAuxMonth(QStringLiteral("a.FECHA_PAGO"));
 const QString kCajaMayorSql = QStringLiteral("SELECT m.ID, m.VALORCAJA, m.FECHA, m.OBS, m.SALDOCAJAMAYOR "
                                              "FROM MOVCAJAMAYOR m JOIN AUX a ON EXTRACT(MONTH FROM m.FECHA) = a.MES "

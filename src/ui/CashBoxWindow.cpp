@@ -107,6 +107,15 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
             label->setFont(bolder(label->font()));
             value->setFont(bolder(value->font()));
         }
+        if (!row.counted) {
+            // Shown for information only: this money is not in the drawer.
+            for (QWidget* widget : { static_cast<QWidget*>(label), static_cast<QWidget*>(value) }) {
+                QFont font = widget->font();
+                font.setItalic(true);
+                widget->setFont(font);
+                widget->setToolTip(QStringLiteral("No entra en el total de la caja: no es efectivo del cajón."));
+            }
+        }
         const int line = grid->rowCount();
         grid->addWidget(label, line, 0);
         grid->addWidget(value, line, 1);

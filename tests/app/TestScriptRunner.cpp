@@ -15,6 +15,7 @@ class TestScriptRunner : public QObject
 private Q_SLOTS:
     void playsStepsAndReportsEach();
     void selectsARowBeyondTheLoadedBatch();
+    void movesTheProgramsDateBetweenSteps();
 };
 
 void TestScriptRunner::playsStepsAndReportsEach()
@@ -51,6 +52,27 @@ void TestScriptRunner::playsStepsAndReportsEach()
     QCOMPARE(fields.value(QStringLiteral("Usuario")).toString(), QStringLiteral("admin"));
     QCOMPARE(fields.value(QStringLiteral("Password")).toString(), QString(6, QChar(0x25CF)));
     QVERIFY(results[4].value(QStringLiteral("fields")).toObject().isEmpty()); // the window's own event: no page
+}
+
+// A day's work past midnight: a step moves the date and keeps the time of day; a date that is none stops that step.
+void TestScriptRunner::movesTheProgramsDateBetweenSteps()
+{
+    TestDatabase test;
+    test.clock().set(QDateTime(QDate(2026, 12, 13), QTime(23, 50)));
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    ScriptRunner runner(core);
+    runner.setClock(test.clock());
+    const QByteArray script = R"({"steps": [
+        {"today": "2026-12-14"},
+        {"today": "2026-02-31", "window": "Tfmenu", "operation": "activate"}
+    ]})";
+    const QList<QJsonObject> results = runner.run(QJsonDocument::fromJson(script).object());
+    QCOMPARE(results.size(), 2);
+    QVERIFY(results[0].value(QStringLiteral("error")).isNull());
+    QCOMPARE(results[0].value(QStringLiteral("today")).toString(), QStringLiteral("2026-12-14"));
+    QVERIFY(results[1].value(QStringLiteral("error")).toString().contains(QStringLiteral("2026-02-31")));
+    QCOMPARE(test.clock().now(), QDateTime(QDate(2026, 12, 14), QTime(23, 50)));
 }
 
 void TestScriptRunner::selectsARowBeyondTheLoadedBatch()

@@ -52,11 +52,21 @@ void TestMoney::readAmount_data()
     QTest::addColumn<int>("value");
     QTest::newRow("grouped") << "1.234.567" << true << 1234567;
     QTest::newRow("plain") << "250000" << true << 250000;
-    QTest::newRow("largest") << "2.147.483.647" << true << std::numeric_limits<qint32>::max();
-    QTest::newRow("one past the largest") << "2.147.483.648" << false << 0;
+    QTest::newRow("largest") << "999.999.999" << true << kMaxAmount;
+    QTest::newRow("one past the largest") << "1.000.000.000" << false << 0;
+    QTest::newRow("most negative") << "-999.999.999" << true << -kMaxAmount;
+    QTest::newRow("one past the most negative") << "-1.000.000.000" << false << 0;
+    QTest::newRow("largest of 32 bits") << "2.147.483.647" << false << 0;
+    QTest::newRow("past 32 bits") << "2.147.483.648" << false << 0;
     QTest::newRow("empty") << "" << false << 0;
     QTest::newRow("letters") << "12abc" << false << 0;
     QTest::newRow("decimals") << "12,5" << false << 0;
+    QTest::newRow("a group of one") << "1.5" << false << 0;
+    QTest::newRow("a group of two") << "1.50" << false << 0;
+    QTest::newRow("a group of four") << "1.5000" << false << 0;
+    QTest::newRow("a long first group") << "1234.567" << false << 0;
+    QTest::newRow("a dot at the end") << "1.500." << false << 0;
+    QTest::newRow("negative grouped") << "-1.500" << true << -1500;
 }
 
 void TestMoney::readAmount()

@@ -70,7 +70,7 @@ struct Fixture
         return box().run(CashBoxPage::kCierre, ui);
     }
 
-    qint32 expected()
+    qint64 expected()
     {
         box().RecalcularCaja();
         return box().expectedCash();
@@ -133,6 +133,10 @@ struct Fixture
             .exec();
     }
 
+    // A column the pass reads is renamed, so every pass fails until it is mended.
+    void breakExpenses() { execSql(db(), QStringLiteral("ALTER TABLE GASTO ALTER COLUMN VALOR TO VALOR_ROTO")); }
+    void mendExpenses() { execSql(db(), QStringLiteral("ALTER TABLE GASTO ALTER COLUMN VALOR_ROTO TO VALOR")); }
+
     QVariant column(const QString& sql)
     {
         Query query(db(), sql);
@@ -177,12 +181,18 @@ private Q_SLOTS:
     void payouts_follow_undos_and_cost_additions_data();
     void payouts_follow_undos_and_cost_additions();
     void rows_come_in_their_order();
+    void credit_receipts_count_their_cash_and_show_transfers_apart();
+    void negative_figures_show_a_minus_and_no_sign();
     void comparison_data();
     void comparison();
     void comparison_on_closed_box_is_refused();
     void box_holding_exactly_zero_can_be_closed();
+    void closing_observation_fits_the_history_data();
+    void closing_observation_fits_the_history();
     void closing_writes_history_snapshot_and_removes_sold_out();
-    void closing_rolled_back_on_overflow();
+    void closing_rolled_back_on_failure();
+    void five_shop_years_close_to_the_peso();
+    void closing_records_one_moment();
     void two_users_close_on_one_day();
     void box_closed_elsewhere_while_asking_is_not_closed_twice();
     void failing_pass_is_told_once();
@@ -214,7 +224,8 @@ void TestCashBoxPage::first_opening_writes_row_one()
 {
     Fixture f;
     QVERIFY(f.open(QStringLiteral("100.000")));
-    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100000") });
+    QCOMPARE(
+        f.ui.messages(), QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100.000,00") });
     QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, TIPOMOVIMIENTO, USUARIO, COMENTARIO FROM MCAJA")),
         QStringList { QStringLiteral("1|2026-12-13|apertura|Usuario. ANA PEREZ|Apertura de caja") });
     QVERIFY(f.box().isOpen());
@@ -374,11 +385,46 @@ void TestCashBoxPage::rows_come_in_their_order()
             QStringLiteral("Ingreso    x Venta Directa (GNC)."), QStringLiteral("Ingreso    x Venta Directa (C.P)."),
             QStringLiteral("Ingreso Plan separe ( G)."), QStringLiteral("Ingreso Plan separe (C )."),
             QStringLiteral("Ingreso Por Ventas a Credito ( C)."), QStringLiteral("Ingreso Por Ventas a Credito (G)."),
-            QStringLiteral("Ingreso  Libre:"), QStringLiteral("Movimientos de Egresos"),
-            QStringLiteral("CAJA GENERAL DE EFECTIVO"), QStringLiteral("Adicion al Capital (P.C):"),
-            QStringLiteral("E. Compra con RV:"), QStringLiteral("E. Compras Directas:"),
+            QStringLiteral("Ventas a Credito por transferencia (no es efectivo):"), QStringLiteral("Ingreso  Libre:"),
+            QStringLiteral("Movimientos de Egresos"), QStringLiteral("CAJA GENERAL DE EFECTIVO"),
+            QStringLiteral("Adicion al Capital (P.C):"), QStringLiteral("E. Compra con RV:"),
+            QStringLiteral("E. Compras Directas:"),
             QStringLiteral("E.Adicion al precio de compra(Inventario de Articulos en Ventas)"),
             QStringLiteral("Gastos") }));
+}
+
+// A sale of 500 000 with 200 000 profit, paid off today in cash (300 000) and by bank transfer (200 000): the drawer
+// holds the cash only. The cash receipt carries its share of the profit, 120 000; the transfer shows on its own row.
+void TestCashBoxPage::credit_receipts_count_their_cash_and_show_transfers_apart()
+{
+    Fixture f;
+    for (const QString& values :
+        { QStringLiteral("1, 1, 300000, 'CONTADO'"), QStringLiteral("2, 1, 200000, 'TRAFERENCIA'") })
+        execSql(f.db(),
+            QStringLiteral("INSERT INTO RECIBOS_CAJA (ID_RECIBO, ID_VENTA, MONTO_PAGADO, FORMA_PAGO, FECHA_PAGO, "
+                           "GANANCIA) VALUES (%1, '%2', 200000)")
+                .arg(values, kToday.toString(Qt::ISODate)));
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    const CashBoxPage::Figures figures = f.box().figures();
+    QCOMPARE(figures.value(QStringLiteral("Ingreso Por Ventas a Credito ( C).")), 120000);
+    QCOMPARE(figures.value(QStringLiteral("Ingreso Por Ventas a Credito (G).")), 180000);
+    QCOMPARE(figures.value(QStringLiteral("Ventas a Credito por transferencia (no es efectivo):")), 200000);
+    QCOMPARE(figures.income, 400000);
+    QCOMPARE(f.expected(), 400000);
+    QCOMPARE(f.box().field(QStringLiteral("Ventas a Credito por transferencia (no es efectivo):")),
+        QStringLiteral("200.000,00"));
+    QCOMPARE(f.box().field(CashBoxPage::kTotalCaja), QStringLiteral("400.000,00"));
+}
+
+// Expenses over the cash: the total reads as every other row, with a minus in front.
+void TestCashBoxPage::negative_figures_show_a_minus_and_no_sign()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    f.expense(1750000);
+    QCOMPARE(f.expected(), -1650000);
+    QCOMPARE(f.box().field(CashBoxPage::kTotalCaja), QStringLiteral("-1.650.000,00"));
+    QCOMPARE(f.box().field(QStringLiteral("Movimientos de Egresos")), QStringLiteral("1.750.000,00"));
 }
 
 void TestCashBoxPage::comparison_data()
@@ -386,8 +432,8 @@ void TestCashBoxPage::comparison_data()
     QTest::addColumn<QString>("counted");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("closing");
-    QTest::newRow("more") << QStringLiteral("60.000") << QStringLiteral("Descuadre a favor: 10000") << 60000;
-    QTest::newRow("less") << QStringLiteral("45.000") << QStringLiteral("Descuadre en contra: 5000") << 45000;
+    QTest::newRow("more") << QStringLiteral("60.000") << QStringLiteral("Descuadre a favor: 10.000,00") << 60000;
+    QTest::newRow("less") << QStringLiteral("45.000") << QStringLiteral("Descuadre en contra: 5.000,00") << 45000;
     QTest::newRow("equal") << QStringLiteral("50.000") << QStringLiteral("La caja menor esta correcta") << 50000;
 }
 
@@ -458,8 +504,42 @@ void TestCashBoxPage::box_holding_exactly_zero_can_be_closed()
     QCOMPARE(f.expected(), 0);
     QVERIFY(f.box().isOpen());
     QVERIFY(f.close(QStringLiteral("SIN FALTANTES")));
-    QCOMPARE(f.ui.messages().last(), QStringLiteral("Caja cerrada con éxito. Saldo final: 0"));
+    QCOMPARE(f.ui.messages().last(), QStringLiteral("Caja cerrada con éxito. Saldo final: 0,00"));
     QVERIFY(!CashBoxPage::HayCajaAbierta(f.db()));
+}
+
+void TestCashBoxPage::closing_observation_fits_the_history_data()
+{
+    QTest::addColumn<int>("characters");
+    QTest::addColumn<bool>("closes");
+    // HYCAJA.USUARIO holds 500 characters: "Usuario. ANA PEREZ" takes 18. Each emoji is one character, two UTF-16
+    // units.
+    QTest::newRow("just fits") << 482 << true;
+    QTest::newRow("one too many") << 483 << false;
+}
+
+// An observation the history cannot hold whole is refused before the question: nothing is written, nothing cut.
+void TestCashBoxPage::closing_observation_fits_the_history()
+{
+    QFETCH(int, characters);
+    QFETCH(bool, closes);
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    const QString observation = QString(QStringLiteral("😀")).repeated(characters);
+    QVERIFY(f.close(observation));
+    QVERIFY(f.ui.errors().isEmpty());
+    if (closes) {
+        QCOMPARE(f.column(QStringLiteral("SELECT USUARIO FROM HYCAJA")).toString(),
+            QStringLiteral("Usuario. ANA PEREZ") + observation);
+        return;
+    }
+    QCOMPARE(f.ui.messages(),
+        QStringList { QStringLiteral("La observación admite hasta 482 caracteres y tiene 483. Acórtela y vuelva a "
+                                     "intentarlo; la caja sigue abierta.") });
+    QVERIFY(f.ui.questions().isEmpty());
+    QVERIFY(CashBoxPage::HayCajaAbierta(f.db()));
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM HYCAJA")).toInt(), 0);
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM SAID")).toInt(), 0);
 }
 
 void TestCashBoxPage::closing_writes_history_snapshot_and_removes_sold_out()
@@ -478,7 +558,7 @@ void TestCashBoxPage::closing_writes_history_snapshot_and_removes_sold_out()
     QVERIFY(f.close(QStringLiteral(" TARDE")));
     QCOMPARE(f.ui.messages(),
         (QStringList { QStringLiteral("VENTAS CREDITO: 40.000,00"),
-            QStringLiteral("Caja cerrada con éxito. Saldo final: 100000") }));
+            QStringLiteral("Caja cerrada con éxito. Saldo final: 100.000,00") }));
     QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, TIPOMOVIMIENTO, CAST(MONTO AS INTEGER), COMENTARIO FROM MCAJA")),
         QStringList { QStringLiteral("1|2026-12-13|cierre|100000|Cierre de caja") });
     QCOMPARE(f.rows(QStringLiteral("SELECT ID, FECHA, CAJAINICIO, CIERRECAJA, USUARIO FROM HYCAJA")),
@@ -492,15 +572,17 @@ void TestCashBoxPage::closing_writes_history_snapshot_and_removes_sold_out()
     QCOMPARE(f.core.session().expectedCash, QStringLiteral("0"));
 }
 
-// The snapshot's TOTAL leaves 32 bits: nothing of the closing stays, and the box is still open.
-void TestCashBoxPage::closing_rolled_back_on_overflow()
+// The history row fails after the closing row and the snapshot are written: nothing of the closing stays, and the
+// box is still open.
+void TestCashBoxPage::closing_rolled_back_on_failure()
 {
     Fixture f;
     seedArticle(f.db(), { 41, QStringLiteral("Dije vendido"), 0, 5000, 9000, kToday });
     execSql(f.db(), QStringLiteral("UPDATE COMDIRECTA SET SEPARE = '1' WHERE ID = 41"));
-    execSql(f.db(), QStringLiteral("INSERT INTO CAJAMAYOR (ID, VALORCAJA) VALUES (1, 2100000000)"));
-    seedContract(f.db(),
-        { 7, QStringLiteral("0012345678"), QStringLiteral("LUZ DIAZ"), kToday, QStringLiteral("n"), 100000000 });
+    Query::execDirect(f.db(), QStringLiteral("CREATE EXCEPTION PRUEBA_FALLA 'falla de prueba'"));
+    Query::execDirect(f.db(),
+        QStringLiteral("CREATE TRIGGER PRUEBA_SIN_HISTORIAL FOR HYCAJA BEFORE INSERT AS BEGIN EXCEPTION PRUEBA_FALLA; "
+                       "END"));
     QVERIFY(f.open(QStringLiteral("100.000")));
     QVERIFY(f.close());
     QCOMPARE(f.ui.errors().size(), 1);
@@ -513,6 +595,58 @@ void TestCashBoxPage::closing_rolled_back_on_overflow()
     QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM COMDIRECTA")).toInt(), 1);
     QVERIFY(f.box().isOpen());
     QVERIFY(CashBoxPage::HayCajaAbierta(f.db()));
+}
+
+// Years of custody and portfolio, and a drawer holding three of the largest amounts a field takes: every sum
+// passes 32 bits, and the box still passes, compares and closes with the exact figures.
+void TestCashBoxPage::five_shop_years_close_to_the_peso()
+{
+    Fixture f;
+    for (int i = 1; i <= 6; ++i)
+        execSql(f.db(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CAPITAL) VALUES (%1, 999999999)").arg(i));
+    for (int i = 1; i <= 4; ++i)
+        execSql(f.db(), QStringLiteral("INSERT INTO CARTERA (ID, CAPITAL) VALUES (%1, 999999999)").arg(i));
+    for (int i = 1; i <= 3; ++i)
+        execSql(f.db(),
+            QStringLiteral("INSERT INTO ILIBRE (ID, DETALLE, TOTAL, FECHA) VALUES (%1, 'AVALUO', 999999999, '%2')")
+                .arg(i)
+                .arg(kToday.toString(Qt::ISODate)));
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    QCOMPARE(f.expected(), Q_INT64_C(3000099997));
+    QCOMPARE(f.box().field(CashBoxPage::kTotalCaja), QStringLiteral("3.000.099.997,00"));
+    QCOMPARE(f.core.session().expectedCash, QStringLiteral("3000099997"));
+    QVERIFY(f.close(QStringLiteral(" CIERRE")));
+    QVERIFY(f.ui.errors().isEmpty());
+    QCOMPARE(f.rows(QStringLiteral("SELECT CAST(MONTO AS BIGINT) FROM MCAJA")),
+        QStringList { QStringLiteral("3000099997") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT CAJAINICIO, CIERRECAJA FROM HYCAJA")),
+        QStringList { QStringLiteral("100000|3000099997") });
+    // PATRIMONIO = 5 999 999 994 + 3 999 999 996; TOTAL adds the drawer.
+    QCOMPARE(f.rows(QStringLiteral("SELECT CM, PATRIMONIO, CAJA, TOTAL FROM SAID")),
+        QStringList { QStringLiteral("0|9999999990|3000099997|13000099987") });
+}
+
+// Another terminal saves an income between the closing's own pass and its writes: the cash recorded is read with
+// the other figures, in the closing's transaction, and so counts that income.
+void TestCashBoxPage::closing_records_one_moment()
+{
+    Fixture f;
+    QVERIFY(f.open(QStringLiteral("100.000")));
+    bool saved = false;
+    QObject::connect(&f.box(), &CashBoxPage::figuresChanged, &f.box(), [&] {
+        if (saved || !CashBoxPage::HayCajaAbierta(f.db()))
+            return;
+        saved = true;
+        execSql(f.db(),
+            QStringLiteral("INSERT INTO ILIBRE (ID, DETALLE, TOTAL, FECHA) VALUES (1, 'AVALUO', 50000, '%1')")
+                .arg(kToday.toString(Qt::ISODate)));
+    });
+    QVERIFY(f.close());
+    QVERIFY(saved);
+    QCOMPARE(
+        f.rows(QStringLiteral("SELECT CAST(MONTO AS BIGINT) FROM MCAJA")), QStringList { QStringLiteral("150000") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT CIERRECAJA FROM HYCAJA")), QStringList { QStringLiteral("150000") });
+    QCOMPARE(f.rows(QStringLiteral("SELECT CAJA, TOTAL FROM SAID")), QStringList { QStringLiteral("150000|150000") });
 }
 
 // Each user's closing keeps its own history row; closing again updates only that user's row.
@@ -538,18 +672,16 @@ void TestCashBoxPage::failing_pass_is_told_once()
 {
     Fixture f;
     QVERIFY(f.open(QStringLiteral("100.000")));
-    f.expense(2000000000);
-    f.expense(2000000000);
+    f.breakExpenses();
     QSignalSpy failures(&f.box(), &CashBoxPage::passFailed);
     QVERIFY(!f.box().RecalcularCaja());
     QVERIFY(!f.box().RecalcularCaja());
     QVERIFY(!f.box().RecalcularCaja());
     QCOMPARE(failures.size(), 1);
     QVERIFY(failures.first().first().toString().startsWith(QStringLiteral("Error al calcular la caja: ")));
-    execSql(f.db(), QStringLiteral("DELETE FROM GASTO"));
+    f.mendExpenses();
     QVERIFY(f.box().RecalcularCaja());
-    f.expense(2000000000);
-    f.expense(2000000000);
+    f.breakExpenses();
     QVERIFY(!f.box().RecalcularCaja());
     QCOMPARE(failures.size(), 2);
 }
@@ -570,8 +702,7 @@ void TestCashBoxPage::failing_pass_of_an_operation_is_told_by_the_operation_alon
     QFETCH(QString, operation);
     Fixture f;
     QVERIFY(f.open(QStringLiteral("100.000")));
-    f.expense(2000000000);
-    f.expense(2000000000);
+    f.breakExpenses();
     QSignalSpy failures(&f.box(), &CashBoxPage::passFailed);
     f.box().setField(CashBoxPage::kTotalFisico, QStringLiteral("60.000"));
     f.box().setField(CashBoxPage::kObservacion, QStringLiteral("CONTEO"));

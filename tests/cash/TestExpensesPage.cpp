@@ -289,11 +289,12 @@ void TestExpensesPage::theSumAddsTheListedAmounts()
     QVERIFY(f.page().run(ExpensesPage::kSumar, f.ui));
     QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("La suma de la columna Precio es: $ 0,00") });
     QVERIFY(f.save(kAlquiler, QStringLiteral("1.500.000")));
-    QVERIFY(f.save(kTransporte, QStringLiteral("2.147.483.647")));
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(f.save(kTransporte, QStringLiteral("999.999.999"), QStringLiteral("Flete %1").arg(i)));
     f.ui.clear();
     QVERIFY(f.page().run(ExpensesPage::kSumar, f.ui));
     // Beyond 32 bits, still exact.
-    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("La suma de la columna Precio es: $ 2.148.983.647,00") });
+    QCOMPARE(f.ui.messages(), QStringList { QStringLiteral("La suma de la columna Precio es: $ 3.001.499.997,00") });
 }
 
 void TestExpensesPage::deletingATransportExpenseLeavesThePurchaseOfTheSameNumber()

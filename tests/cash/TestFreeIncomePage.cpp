@@ -99,6 +99,8 @@ private Q_SLOTS:
     void anAmountOfZeroIsRecorded();
     void theLedgerFollowsAnEditedCell_data();
     void theLedgerFollowsAnEditedCell();
+    void aCellOutsideTheRulesIsRefused_data();
+    void aCellOutsideTheRulesIsRefused();
     void aDeleteTakesTheEntrysRowsOnly();
     void anEntryFromBeforeKeepsTheSharedRows();
     void theNavigatorDoesNotInsert();
@@ -150,6 +152,17 @@ void TestFreeIncomePage::refusalsWriteNothing_data()
                                      << "Servicio"
                                      << "El valor de \"Valor/Ingresos\" no puede ser negativo. Corríjalo y vuelva a "
                                         "intentarlo.";
+    const QString tooLarge = QStringLiteral("El valor de \"Valor/Ingresos\" es demasiado grande: el máximo es "
+                                            "999.999.999. Corríjalo y vuelva a intentarlo.");
+    QTest::newRow("past the largest amount") << "1.000.000.000"
+                                             << "Servicio" << tooLarge;
+    QTest::newRow("largest of 32 bits") << "2.147.483.647"
+                                        << "Servicio" << tooLarge;
+    QTest::newRow("dots not between groups of three")
+        << "1.5"
+        << "Servicio"
+        << "El valor de \"Valor/Ingresos\" no es un monto válido: los puntos separan grupos de tres cifras (por "
+           "ejemplo 1.500). Corríjalo y vuelva a intentarlo.";
 }
 
 void TestFreeIncomePage::refusalsWriteNothing()
@@ -207,6 +220,41 @@ void TestFreeIncomePage::theLedgerFollowsAnEditedCell()
     QCOMPARE(countRows(f.db(), QStringLiteral("ILIBRE"), QStringLiteral("ID = 2 AND ") + entry), 1);
     QCOMPARE(f.ledger(), rowsOf(1, 10000, QStringLiteral("Limpieza")) + rows);
     QVERIFY(f.page().list(FreeIncomePage::kIngresos).size() == 2);
+}
+
+void TestFreeIncomePage::aCellOutsideTheRulesIsRefused_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("amount past the largest")
+        << "TOTAL"
+        << "2.147.483.647"
+        << "El valor de \"Total\" es demasiado grande: el máximo es 999.999.999. Corríjalo y vuelva a intentarlo.";
+    QTest::newRow("amount of one digit after the dot")
+        << "TOTAL"
+        << "1.5"
+        << "El valor de \"Total\" no es un monto válido: los puntos separan grupos de tres cifras (por ejemplo "
+           "1.500). Corríjalo y vuelva a intentarlo.";
+    QTest::newRow("empty concept") << "DETALLE"
+                                   << "" << QStringLiteral("No deje Un Dato En Blanco");
+    QTest::newRow("blank concept") << "DETALLE"
+                                   << "   " << QStringLiteral("No deje Un Dato En Blanco");
+}
+
+// The entry and its ledger rows stay as they were.
+void TestFreeIncomePage::aCellOutsideTheRulesIsRefused()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Fixture f;
+    f.open();
+    QVERIFY(f.save(QStringLiteral("20.000"), QStringLiteral("Avalúo")));
+    QVERIFY(f.edit(1, column, text));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(countRows(f.db(), QStringLiteral("ILIBRE"), QStringLiteral("TOTAL = 20000 AND DETALLE = 'Avalúo'")), 1);
+    QCOMPARE(f.ledger(), rowsOf(1, 20000, QStringLiteral("Avalúo")));
 }
 
 void TestFreeIncomePage::aDeleteTakesTheEntrysRowsOnly()

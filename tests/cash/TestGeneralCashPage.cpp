@@ -123,6 +123,7 @@ private Q_SLOTS:
     void transfer();
     void transfer_into_the_box_tests_its_open_flag();
     void transfer_reads_the_balance_now();
+    void an_observation_longer_than_its_column_is_refused_whole();
     void month_print_lists_the_chosen_month_with_each_balance();
 };
 
@@ -196,7 +197,8 @@ void TestGeneralCashPage::first_recharge_creates_the_balance()
     QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM CAJA")).toInt(), 0);
 }
 
-// CAJA keeps one row: the day's withdrawals from the box add up; a new day starts again from its amount.
+// CAJA keeps one row: the withdrawals from the open box add up, past midnight too, so the box loses none of them;
+// once a new box is opened, its first withdrawal starts again from its amount.
 void TestGeneralCashPage::recharge_from_the_box_twice_then_next_day()
 {
     Fixture f;
@@ -211,8 +213,22 @@ void TestGeneralCashPage::recharge_from_the_box_twice_then_next_day()
     f.test.clock().set(QDateTime(kToday.addDays(1), QTime(9, 0)));
     QVERIFY(f.recharge(QStringLiteral("10.000"), true));
     QCOMPARE(f.rows(QStringLiteral("SELECT ID, CAST(FECHA AS DATE), RET FROM CAJA")),
-        QStringList { QStringLiteral("12|2026-12-14|10000") });
+        QStringList { QStringLiteral("12|2026-12-14|90000") });
     QCOMPARE(f.column(QStringLiteral("SELECT VALORCAJA FROM CAJAMAYOR")).toInt(), 90000);
+    f.core.cashBox().RecalcularCaja();
+    QCOMPARE(f.core.cashBox().figures().value(QStringLiteral("CAJA GENERAL DE EFECTIVO")), 90000);
+    QCOMPARE(f.core.cashBox().expectedCash(), 210000);
+
+    f.core.cashBox().setField(CashBoxPage::kObservacion, QString());
+    f.ui.queueAnswer(true);
+    QVERIFY(f.core.cashBox().run(CashBoxPage::kCierre, f.ui));
+    f.test.clock().set(QDateTime(kToday.addDays(2), QTime(9, 0)));
+    f.openBox(QStringLiteral("100.000"));
+    QVERIFY(f.recharge(QStringLiteral("5.000"), true));
+    QCOMPARE(f.rows(QStringLiteral("SELECT ID, CAST(FECHA AS DATE), RET FROM CAJA")),
+        QStringList { QStringLiteral("12|2026-12-15|5000") });
+    f.core.cashBox().RecalcularCaja();
+    QCOMPARE(f.core.cashBox().expectedCash(), 95000);
 }
 
 void TestGeneralCashPage::recharge_refusals_data()
@@ -314,6 +330,26 @@ void TestGeneralCashPage::transfer_reads_the_balance_now()
 
 // Two movements in November and one in December; the picker on any day of November prints November's, oldest
 // first, each with the balance it left. The print needs the administrator check like the rest.
+// MOVCAJAMAYOR.OBS holds 1000 characters: a longer observation is refused, never cut, and nothing moves.
+void TestGeneralCashPage::an_observation_longer_than_its_column_is_refused_whole()
+{
+    Fixture f;
+    QVERIFY(f.login(QStringLiteral("gerente"), QStringLiteral("clave123")));
+    QVERIFY(f.recharge(QStringLiteral("100.000")));
+    const QString message = QStringLiteral(
+        "El campo \"Observaccion\" admite hasta 1000 caracteres y tiene 1001. Acórtelo y vuelva a intentarlo.");
+    QVERIFY(f.recharge(QStringLiteral("5.000"), false, QString(1001, QLatin1Char('A'))));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    f.page().setField(GeneralCashPage::kTransferValor, QStringLiteral("5.000"));
+    f.page().setField(GeneralCashPage::kTransferObs, QString(1001, QLatin1Char('B')));
+    f.page().setField(GeneralCashPage::kDestino, GeneralCashPage::kOtros);
+    f.ui.clear();
+    QVERIFY(f.page().run(GeneralCashPage::kTransferir, f.ui));
+    QCOMPARE(f.ui.messages(), QStringList { message });
+    QCOMPARE(f.column(QStringLiteral("SELECT VALORCAJA FROM CAJAMAYOR")).toInt(), 100000);
+    QCOMPARE(f.column(QStringLiteral("SELECT COUNT(*) FROM MOVCAJAMAYOR")).toInt(), 1);
+}
+
 void TestGeneralCashPage::month_print_lists_the_chosen_month_with_each_balance()
 {
     Fixture f;

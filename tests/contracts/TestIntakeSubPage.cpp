@@ -247,7 +247,7 @@ void TestIntakeSubPage::computeRefusals_data()
         << "0012345678"
         << "4"
         << "99.999.999.999" << false
-        << "El valor de \"Precio/Compra\" es demasiado grande: el máximo es 2.147.483.647. Corríjalo y vuelva a "
+        << "El valor de \"Precio/Compra\" es demasiado grande: el máximo es 999.999.999. Corríjalo y vuelva a "
            "intentarlo."
         << "Oro/Precio/Compra"
         << "4";

@@ -180,7 +180,7 @@ void TestEditableTable::typedCellsAreCheckedAgainstTheColumn_data()
     QTest::newRow("amount past 32 bits")
         << "TOTAL"
         << "3.000.000.000"
-        << "El valor de \"Total\" es demasiado grande: el máximo es 2.147.483.647. Corríjalo y vuelva a intentarlo.";
+        << "El valor de \"Total\" es demasiado grande: el máximo es 999.999.999. Corríjalo y vuelva a intentarlo.";
     QTest::newRow("no date")
         << "FECHA"
         << "31/02/2026"

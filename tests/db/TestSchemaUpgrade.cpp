@@ -113,6 +113,8 @@ void TestSchemaUpgrade::shopFileIsCopiedAndBroughtUpToDate()
         shop.open();
         Query(shop, QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('0012345', 'Ana Peña')")).exec();
         Query(shop, QStringLiteral("INSERT INTO AUX (ID, REG) VALUES (7, 1)")).exec();
+        Query(shop, QStringLiteral("INSERT INTO SAID (ID, PATRIMONIO, TOTAL) VALUES (1, 2000000000, 2100000000)"))
+            .exec();
     }
 
     Database db(settingsFor(path), QStringLiteral("upgraded"));
@@ -146,6 +148,15 @@ void TestSchemaUpgrade::shopFileIsCopiedAndBroughtUpToDate()
     QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM BALANCE WHERE ID IS NOT NULL")), 1);
     QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE NOMBRES = 'Ana Peña'")), 1);
     QCOMPARE(scalar(db, QStringLiteral("SELECT VERSION FROM VERSIONESQUEMA")), Schema::kVersion);
+    // The closing's snapshot and history hold sums past 32 bits; the shop's snapshots keep their figures.
+    Query(db, QStringLiteral("INSERT INTO SAID (ID, PATRIMONIO, TOTAL) VALUES (2, 9999999990, 13000099987)")).exec();
+    Query(db, QStringLiteral("INSERT INTO HYCAJA (ID, CAJAINICIO, CIERRECAJA) VALUES (1, 100000, 3000099997)")).exec();
+    QCOMPARE(scalar(db,
+                 QStringLiteral("SELECT COUNT(*) FROM SAID WHERE ID = 1 AND PATRIMONIO = 2000000000 AND TOTAL "
+                                "= 2100000000")),
+        1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM SAID WHERE TOTAL = 13000099987")), 1);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM HYCAJA WHERE CIERRECAJA = 3000099997")), 1);
 
     // The next opening finds the version row and changes nothing.
     QVERIFY(!SchemaUpgrade::prepare(db).upgraded);

@@ -508,11 +508,14 @@ void TestPurchasesPage::printsTheDayAndTheStock()
         QStringLiteral("INSERT INTO COMDIRECTA (ID, IDREG, DETALLE, CANTIDAD, MES1, VALOR, FECHA, SEPARE) VALUES "
                        "(3, 3, 'Agotado hoy', 0, 700, 0, '2026-12-13', '1')"));
 
+    // Two of the three rings sold since: the day still shows what was paid for all three.
+    execSql(f.db(), QStringLiteral("UPDATE COMDIRECTA SET CANTIDAD = 1, VALOR = 1500 WHERE ID = 1"));
+
     f.page().setField(PurchasesPage::kFechaDia, QStringLiteral("13/12/2026"));
     QVERIFY(f.page().run(PurchasesPage::kComprasDelDia, f.ui));
     const QString day = pdfText(f.ui.reports().last(), f.test.dir());
     for (const QString& text : { QStringLiteral("Reporte de Compras Directas Del dia"),
-             QStringLiteral("1 Anillo liso 12-13-2026 $ 1.500,00"), QStringLiteral("Total $ 2.200,00") })
+             QStringLiteral("1 Anillo liso 12-13-2026 $ 4.500,00"), QStringLiteral("Total $ 5.200,00") })
         QVERIFY2(day.contains(text), qPrintable(text + QStringLiteral(" / ") + day));
     QVERIFY(!day.contains(QStringLiteral("Exportado")));
 
@@ -525,9 +528,9 @@ void TestPurchasesPage::printsTheDayAndTheStock()
     QVERIFY(f.page().run(PurchasesPage::kReporteInventario, f.ui));
     const QString stock = pdfText(f.ui.reports().last(), f.test.dir());
     for (const QString& text : { QStringLiteral("Inventario de Compras Directas Existencia"),
-             QStringLiteral("3 Anillo liso $ 1.500,00 $ 4.500,00"),
+             QStringLiteral("1 Anillo liso $ 1.500,00 $ 1.500,00"),
              QStringLiteral("1 Exportado del contrato $ 9.000,00 $ 9.000,00"),
-             QStringLiteral("Total Inventario $ 10.500,00 $ 13.500,00") })
+             QStringLiteral("Total Inventario $ 10.500,00 $ 10.500,00") })
         QVERIFY2(stock.contains(text), qPrintable(text + QStringLiteral(" / ") + stock));
     QVERIFY(!stock.contains(QStringLiteral("Agotado")));
 }

@@ -536,7 +536,10 @@ void TestSalesPage::amountsMustMakeSense_data()
         << QStringLiteral("El valor de \"Valor/A la Venta\" debe ser mayor que cero.") + tryAgain;
     QTest::newRow("cost addition beyond 32 bits")
         << SalesPage::kActualizar << SalesPage::kValorAdicion << "99.999.999.999"
-        << QStringLiteral("El valor de \"Valor/Adicion\" es demasiado grande: el máximo es 2.147.483.647.") + tryAgain;
+        << QStringLiteral("El valor de \"Valor/Adicion\" es demasiado grande: el máximo es 999.999.999.") + tryAgain;
+    QTest::newRow("cost addition past the largest amount")
+        << SalesPage::kActualizar << SalesPage::kValorAdicion << "1.000.000.000"
+        << QStringLiteral("El valor de \"Valor/Adicion\" es demasiado grande: el máximo es 999.999.999.") + tryAgain;
 }
 
 void TestSalesPage::amountsMustMakeSense()

@@ -99,6 +99,20 @@ void plan(
             .exec();
 }
 
+// A credit receipt as the receipt window writes it: the sale's whole profit on every receipt.
+void receipt(Database& db, int id, int venta, const QDate& fecha, int pagado, int ganancia)
+{
+    Query(db,
+        QStringLiteral("INSERT INTO RECIBOS_CAJA (ID_RECIBO, ID_VENTA, CEDULA, FECHA_PAGO, MONTO_PAGADO, FORMA_PAGO, "
+                       "GANANCIA) VALUES (:id, :venta, '0012345678', :f, :pagado, 'CONTADO', :ganancia)"))
+        .bind(QStringLiteral("id"), id)
+        .bind(QStringLiteral("venta"), venta)
+        .bind(QStringLiteral("f"), fecha)
+        .bind(QStringLiteral("pagado"), pagado)
+        .bind(QStringLiteral("ganancia"), ganancia)
+        .exec();
+}
+
 void snapshot(Database& db, int id, const QDate& fecha, int cm, int total)
 {
     Query(
@@ -119,6 +133,7 @@ private Q_SLOTS:
     void consolidatedWithOnlyFreeIncome();
     void consolidatedTakesEveryFigureFromTheChosenMonth();
     void layawayMonthCountsEachPlanOnce();
+    void creditProfitCountsOnceAcrossItsReceipts();
     void patrimonyPrintsOnlyTheChosenDay();
     void cashBoxHistoryIsTitledByItsFirstDay();
 };
@@ -173,6 +188,46 @@ void TestMonthDocuments::layawayMonthCountsEachPlanOnce()
                      QStringLiteral("Cadena 1"),
                      QStringLiteral("Total Plan separe $ 350.000,00 $ 120.000,00 $ 230.000,00 $ 120.000,00") }),
         QString());
+}
+
+// Sale 1 (500 000, profit 200 000) is paid off in three receipts over two months; sale 2 (90 000, profit 30 000)
+// has one receipt of 30 000 and still owes 60 000. Each receipt counts its share of the profit by the cash it
+// brought: 40 000, 60 000 and 100 000 for sale 1, 10 000 for sale 2.
+void TestMonthDocuments::creditProfitCountsOnceAcrossItsReceipts()
+{
+    TestDatabase test;
+    seedClient(test.db(), QStringLiteral("0012345678"), QStringLiteral("Rosa Díaz"));
+    receipt(test.db(), 1, 1, QDate(2027, 1, 10), 100000, 200000);
+    receipt(test.db(), 2, 1, QDate(2027, 1, 20), 150000, 200000);
+    receipt(test.db(), 3, 2, QDate(2027, 1, 25), 30000, 30000);
+    receipt(test.db(), 4, 1, QDate(2027, 2, 5), 250000, 200000);
+    execSql(test.db(),
+        QStringLiteral("INSERT INTO VENTAS_CREDITO (ID_VENTA, CEDULA, MONTO_TOTAL, COSTO_TOTAL, MONTO_PENDIENTE) "
+                       "VALUES (2, '0012345678', 90000, 60000, 60000)"));
+    QTemporaryDir dir;
+    const struct
+    {
+        QDate day;
+        QString credito;
+        QStringList receipts;
+    } months[] = {
+        { QDate(2027, 1, 15), QStringLiteral("Ventas a Credito: $ 110.000,00"),
+            { QStringLiteral("1 Rosa Díaz $ 40.000,00 $ 100.000,00"),
+                QStringLiteral("1 Rosa Díaz $ 60.000,00 $ 150.000,00"),
+                QStringLiteral("2 Rosa Díaz $ 10.000,00 $ 30.000,00"),
+                QStringLiteral("Total/Ventas Credito $ 110.000,00 $ 280.000,00") } },
+        { QDate(2027, 2, 15), QStringLiteral("Ventas a Credito: $ 100.000,00"),
+            { QStringLiteral("1 Rosa Díaz $ 100.000,00 $ 250.000,00"),
+                QStringLiteral("Total/Ventas Credito $ 100.000,00 $ 250.000,00") } },
+    };
+    for (const auto& month : months) {
+        chooseMonth(test.db(), month.day);
+        const QString sheet = render(consolidados(test.db(), test.settings(), kPrinted), dir, QStringLiteral("cons"));
+        QVERIFY2(sheet.contains(month.credito), qPrintable(sheet));
+        const QString list
+            = render(recibosCreditoMes(test.db(), test.settings(), kPrinted), dir, QStringLiteral("recibos"));
+        QCOMPARE(pdf::firstOutOfOrder(list, month.receipts), QString());
+    }
 }
 
 void TestMonthDocuments::patrimonyPrintsOnlyTheChosenDay()

@@ -83,7 +83,8 @@ void TestCashBoxWindow::opensFollowsTheCorePassAndCompares()
     QCOMPARE(s.find<QLineEdit>("valorInicialLineEdit")->text(), QStringLiteral("100.000"));
     // Enter in the opening amount opens the box, as its button does.
     QTest::keyClick(s.find<QLineEdit>("valorInicialLineEdit"), Qt::Key_Return);
-    QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100000") });
+    QTRY_COMPARE(
+        boxes.texts, QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100.000,00") });
     QCOMPARE(s.shown(kApertura), QStringLiteral("100.000,00"));
     QCOMPARE(s.shown(CashBoxPage::kIngresos), QStringLiteral("100.000,00"));
     QCOMPARE(s.find<QLineEdit>("totalCajaLineEdit")->text(), QStringLiteral("100.000,00"));
@@ -103,7 +104,7 @@ void TestCashBoxWindow::opensFollowsTheCorePassAndCompares()
     s.type("totalFisicoLineEdit", QStringLiteral("90000"));
     s.type("observacionLineEdit", QStringLiteral("CONTEO TARDE"));
     QTest::mouseClick(s.find<QPushButton>("compararButton"), Qt::LeftButton);
-    QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Descuadre a favor: 10000") });
+    QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Descuadre a favor: 10.000,00") });
     QCOMPARE(s.find<QLineEdit>("totalCajaLineEdit")->text(), QStringLiteral("90.000,00"));
     QTest::mouseClick(s.find<QToolButton>("actualizarButton"), Qt::LeftButton);
     QTRY_COMPARE(s.find<QLineEdit>("totalCajaLineEdit")->text(), QStringLiteral("80.000,00"));
@@ -157,11 +158,9 @@ void TestCashBoxWindow::aFailingPassIsToldOnceWithoutStopping()
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("abrirCajaButton")), Qt::LeftButton);
         QTRY_COMPARE(boxes.texts.size(), 1);
     }
-    // Expenses whose sum leaves the box's 32-bit pesos: every pass fails the same way.
-    execSql(
-        core.database(), QStringLiteral("INSERT INTO GASTO (ID, VALOR, FECHAI) VALUES (1, 2000000000, '2026-12-13')"));
-    execSql(
-        core.database(), QStringLiteral("INSERT INTO GASTO (ID, VALOR, FECHAI) VALUES (2, 2000000000, '2026-12-13')"));
+    // A column the pass reads is renamed: every pass fails the same way until it is mended.
+    const QString broken = QStringLiteral("ALTER TABLE GASTO ALTER COLUMN VALOR TO VALOR_ROTO");
+    execSql(core.database(), broken);
     for (int pass = 0; pass < 3; ++pass)
         QVERIFY(!core.cashBox().RecalcularCaja());
     QTRY_COMPARE(visibleBoxes().size(), 1);
@@ -174,10 +173,9 @@ void TestCashBoxWindow::aFailingPassIsToldOnceWithoutStopping()
     QVERIFY(!core.cashBox().RecalcularCaja());
     QTest::qWait(20);
     QVERIFY(visibleBoxes().isEmpty());
-    execSql(core.database(), QStringLiteral("DELETE FROM GASTO WHERE ID = 2"));
+    execSql(core.database(), QStringLiteral("ALTER TABLE GASTO ALTER COLUMN VALOR_ROTO TO VALOR"));
     QVERIFY(core.cashBox().RecalcularCaja());
-    execSql(
-        core.database(), QStringLiteral("INSERT INTO GASTO (ID, VALOR, FECHAI) VALUES (2, 2000000000, '2026-12-13')"));
+    execSql(core.database(), broken);
     QVERIFY(!core.cashBox().RecalcularCaja());
     QTRY_COMPARE(visibleBoxes().size(), 1);
     visibleBoxes().constFirst()->accept();

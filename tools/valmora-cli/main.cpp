@@ -298,6 +298,7 @@ int runCli(const QCoreApplication& app)
     Core core(settings, clock);
     core.openDatabase();
     ScriptRunner runner(core);
+    runner.setClock(clock);
     if (!user.isEmpty()) {
         QString error;
         if (!runner.signInAs(user, &error)) {
