@@ -655,4 +655,6 @@ Outcome prepare(Database& db)
     return outcome;
 }
 
+QStringList missingFromDataModel(Database& db) { return ::missingFromDataModel(readCatalog(db)); }
+
 } // namespace SchemaUpgrade

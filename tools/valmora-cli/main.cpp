@@ -152,8 +152,9 @@ void checkNotInUse(const Settings& settings, const QString& path)
     probe.close();
 }
 
-// Copies the database into <folder>/CopiaDeSeguridad/Backup_….fdb with the exit's safe copy. Without --to the folder
-// is backup/folder of the settings or the first removable drive. Prints {"backup": path}.
+// Backs the database up into <folder>/CopiaDeSeguridad/Backup_….fdb with the exit's online backup: a local file
+// that no other program has open, or a database on a server ("host:path", "host/port:path") while the terminals work.
+// Without --to the folder is backup/folder of the settings or the first removable drive. Prints {"backup": path}.
 int runBackup(Settings& settings, const QStringList& args)
 {
     QString dbPath, folder;
@@ -168,7 +169,8 @@ int runBackup(Settings& settings, const QStringList& args)
     }
     if (dbPath.isEmpty())
         return usage();
-    if (!QFileInfo(dbPath).isFile())
+    const bool local = Database::isLocal(dbPath);
+    if (local && !QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("La base de datos no se encontró."));
     if (folder.isEmpty()) {
         const QStringList roots = removableDrivesFromSettings(settings)->roots();
@@ -177,14 +179,16 @@ int runBackup(Settings& settings, const QStringList& args)
                                        "--to."));
         folder = roots.first();
     }
-    checkNotInUse(settings, dbPath);
+    if (local)
+        checkNotInUse(settings, dbPath);
     const QString target = QDir(folder).filePath(QStringLiteral("CopiaDeSeguridad"));
     if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
         return fail(QStringLiteral("No se pudo crear la carpeta en la memoria USB."));
     const QString file = QDir(target).filePath(backupFileName(QDateTime::currentDateTime()));
-    const DatabaseSettings db = settings.database();
+    DatabaseSettings db = settings.database();
+    db.path = dbPath;
     try {
-        copyDatabaseFile(dbPath, file, db.user, db.password);
+        writeBackup(db, file);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error al realizar la copia de seguridad: ") + QString::fromUtf8(e.what()));
     }
@@ -192,8 +196,9 @@ int runBackup(Settings& settings, const QStringList& args)
     return 0;
 }
 
-// Puts a backup in the database's place. The backup must open as a database; the file it replaces is kept beside it
-// as <file>.anterior. Prints {"restored": file, "previous": kept file or null}.
+// Puts a backup (or a plain copy of a database file) in the place of a local database file once it proved whole and
+// a shop's database; the file it replaces is kept beside it under its own dated name. Prints
+// {"restored": file, "previous": kept file or null}.
 int runRestore(Settings& settings, const QStringList& args)
 {
     QString dbPath, backup;
@@ -210,22 +215,17 @@ int runRestore(Settings& settings, const QStringList& args)
         return usage();
     if (!QFileInfo(backup).isFile())
         return fail(QStringLiteral("No se encontró la copia %1.").arg(QDir::toNativeSeparators(backup)));
-    const DatabaseSettings db = settings.database();
-    QString previous;
+    DatabaseSettings db = settings.database();
+    db.path = dbPath;
+    RestoreOutcome outcome;
     try {
-        if (QFileInfo(dbPath).exists()) {
-            checkNotInUse(settings, dbPath);
-            previous = dbPath + QStringLiteral(".anterior");
-            copyDatabaseFile(dbPath, previous, db.user, db.password);
-        }
-        copyDatabaseFile(backup, dbPath, db.user, db.password);
-    } catch (const DbError&) {
-        throw;
+        outcome = restoreBackup(db, backup, QDateTime::currentDateTime());
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error al restaurar la copia de seguridad: ") + QString::fromUtf8(e.what()));
     }
-    printLine({ { QStringLiteral("restored"), QDir::toNativeSeparators(dbPath) },
-        { QStringLiteral("previous"), previous.isEmpty() ? QJsonValue() : QJsonValue(previous) } });
+    printLine({ { QStringLiteral("restored"), QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()) },
+        { QStringLiteral("previous"),
+            outcome.previous.isEmpty() ? QJsonValue() : QJsonValue(QDir::toNativeSeparators(outcome.previous)) } });
     return 0;
 }
 
