@@ -44,16 +44,12 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
     m_menu.close(ui);
     Session& session = m_context.session;
     CloudClient client(m_config);
+    if (!m_config.configured()) {
+        leaveOffline(ui, QStringLiteral("La nube no está configurada. Se guardó la información para subir luego."));
+        return Answer::Close;
+    }
     if (!client.HayInternet(CloudClient::Probe::Exit)) {
-        try {
-            queueDayPayments(m_context.db, session.date);
-            ui.message(QStringLiteral("No hay conexión. Se guardó la información para subir luego."));
-        } catch (const DbError& e) {
-            ui.message(QStringLiteral("No hay conexión y no se pudieron guardar los pagos del día para subirlos "
-                                      "luego: ")
-                + e.text());
-        }
-        QTimer::singleShot(0, this, &ExitSequence::programEnds);
+        leaveOffline(ui, QStringLiteral("No hay conexión. Se guardó la información para subir luego."));
         return Answer::Close;
     }
 
@@ -106,6 +102,21 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
     connect(m_run.get(), &UploadRun::allFinished, this, &ExitSequence::finishUpload, Qt::QueuedConnection);
     m_run->start(batches);
     return Answer::CloseAndWait;
+}
+
+void ExitSequence::leaveOffline(Interaction& ui, const QString& said)
+{
+    QString told = said;
+    try {
+        queueDayPayments(m_context.db, m_context.session.date);
+    } catch (const DbError& e) {
+        told = QStringLiteral("No hay conexión y no se pudieron guardar los pagos del día para subirlos luego: ")
+            + e.text();
+    }
+    // The day's records go onto the drive as well, whether or not they reach the cloud later.
+    BackupDatabase(m_context.db, *m_drives, m_context.clock, ui);
+    ui.message(told);
+    QTimer::singleShot(0, this, &ExitSequence::programEnds);
 }
 
 void ExitSequence::finishUpload()

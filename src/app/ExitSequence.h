@@ -14,9 +14,10 @@ class RemovableDrives;
 class UploadRun;
 
 // What happens when the operator closes the operation window: the exit cleanup, then either the day's payments
-// queued for later (no connection) or the upload (question, sign-in, backup, the queue, the contracts node emptied
-// when needed, the jobs in parallel). The window only asks and follows the signals: it shows the progress window
-// on uploadStarted, hides it on uploadFinished and ends the event loop on programEnds.
+// queued for later and the backup (no connection, or no cloud configured) or the upload (question, sign-in, backup,
+// the queue, the contracts node emptied when needed, the jobs in parallel). The window only asks and follows the
+// signals: it shows the progress window on uploadStarted, hides it on uploadFinished and ends the event loop on
+// programEnds.
 class ExitSequence : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ public:
     void setDrives(std::unique_ptr<RemovableDrives> drives);
     // The cloud to use instead of the one in the settings (tests).
     void setCloudConfig(const CloudConfig& config) { m_config = config; }
+    const CloudConfig& cloudConfig() const { return m_config; }
 
     // A close request. ui must outlive the upload: its messages come after the window is gone.
     Answer requestClose(Interaction& ui);
@@ -49,6 +51,8 @@ Q_SIGNALS:
 
 private:
     Answer fail(Interaction& ui, const QString& text);
+    // The day's payments queued for a later upload, the backup, the given message; then the program ends.
+    void leaveOffline(Interaction& ui, const QString& said);
     void finishUpload();
 
     MenuModel& m_menu;

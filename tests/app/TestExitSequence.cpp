@@ -104,6 +104,8 @@ private Q_SLOTS:
     void closeRequestDuringAnUploadChangesNothing();
     void jobWhoseServerNeverAnswersStillEnds();
     void wrongSyncPasswordKeepsTheWindow();
+    void aCloudWithoutKeyOrPasswordLeavesOffline_data();
+    void aCloudWithoutKeyOrPasswordLeavesOffline();
 };
 
 void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
@@ -117,7 +119,10 @@ void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
     ScriptedInteraction ui;
     QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
     QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Close));
-    QCOMPARE(ui.messages(), QStringList { kOffline });
+    // The day is kept on the drive too.
+    QCOMPARE(ui.messages().size(), 2);
+    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+    QCOMPARE(ui.messages().last(), kOffline);
     QVERIFY(ui.questions().isEmpty());
     QVERIFY(ends.wait(2000));
     QCOMPARE(shop.queued(),
@@ -227,6 +232,43 @@ void TestExitSequence::wrongSyncPasswordKeepsTheWindow()
     QCOMPARE(ui.messages().size(), 1);
     QVERIFY(ui.messages().first().startsWith(QStringLiteral("Error al subir datos: ")));
     QVERIFY(shop.server.requests("PUT").isEmpty());
+}
+
+void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline_data()
+{
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<bool>("withPassword");
+    QTest::newRow("no API key") << false << true;
+    QTest::newRow("no password") << true << false;
+    QTest::newRow("neither, as installed") << false << false;
+}
+
+void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline()
+{
+    QFETCH(bool, withKey);
+    QFETCH(bool, withPassword);
+    Shop shop;
+    const QDate today = shop.core->session().date;
+    shop.payment(7, today, QStringLiteral("ANA"), 20000, 0, 31);
+    CloudConfig config = shop.exit().cloudConfig();
+    if (!withKey)
+        config.apiKey.clear();
+    if (!withPassword)
+        config.password.clear();
+    shop.exit().setCloudConfig(config);
+    ScriptedInteraction ui;
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Close));
+    QVERIFY(ui.questions().isEmpty());
+    QCOMPARE(ui.messages().size(), 2);
+    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+    QCOMPARE(ui.messages().last(),
+        QStringLiteral("La nube no está configurada. Se guardó la información para subir luego."));
+    QVERIFY(ends.wait(2000));
+    QCOMPARE(shop.queued().size(), 1);
+    QCOMPARE(QDir(shop.drive.filePath(QStringLiteral("CopiaDeSeguridad"))).entryList(QDir::Files).size(), 1);
+    // Nothing was asked of the network.
+    QVERIFY(shop.server.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExitSequence)
