@@ -26,13 +26,29 @@ void ExitSequence::setDrives(std::unique_ptr<RemovableDrives> drives) { m_drives
 
 int ExitSequence::pendingUploads() const { return m_run ? m_run->pending() : 0; }
 
-ExitSequence::Answer ExitSequence::fail(Interaction& ui, const QString& text)
+ExitSequence::Answer ExitSequence::fail(const QString& text)
 {
     Q_EMIT uploadFinished();
-    ui.message(QStringLiteral("Error al subir datos: ") + text);
+    m_failure = QStringLiteral("Error al subir datos: ") + text;
     m_run.reset();
     m_uploading = false;
-    return Answer::Stay;
+    return Answer::Failed;
+}
+
+ExitSequence::Answer ExitSequence::retryUpload(Interaction& ui)
+{
+    if (m_uploading)
+        return Answer::Stay;
+    m_uploading = true;
+    return upload(ui);
+}
+
+void ExitSequence::leaveWithoutUpload(Interaction& ui)
+{
+    if (m_uploading)
+        return;
+    m_uploading = true;
+    leaveOffline(ui, QStringLiteral("No se subieron los datos. Se guardó la información para subir luego."));
 }
 
 ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
@@ -42,7 +58,6 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
         return Answer::Stay;
 
     m_menu.close(ui);
-    Session& session = m_context.session;
     CloudClient client(m_config);
     if (!m_config.configured()) {
         leaveOffline(ui, QStringLiteral("La nube no está configurada. Se guardó la información para subir luego."));
@@ -58,12 +73,19 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
         m_uploading = false;
         return Answer::Stay;
     }
+    return upload(ui);
+}
 
+ExitSequence::Answer ExitSequence::upload(Interaction& ui)
+{
+    Session& session = m_context.session;
+    CloudClient client(m_config);
+    m_failure.clear();
     QString token;
     try {
         token = client.AutenticarseConEmail(m_config.email, m_config.password);
     } catch (const CloudError& e) {
-        return fail(ui, e.text());
+        return fail(e.text());
     }
     // The copy is taken before any job reads a row.
     BackupDatabase(m_context.db, *m_drives, m_context.clock, ui);
@@ -81,7 +103,7 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
         for (const UploadJob job : uploadJobs(session.swretro))
             batches << readUploadBatch(m_context.db, job, session.date);
     } catch (const DbError& e) {
-        return fail(ui, e.text());
+        return fail(e.text());
     }
 
     m_ui = &ui;
@@ -110,8 +132,7 @@ void ExitSequence::leaveOffline(Interaction& ui, const QString& said)
     try {
         queueDayPayments(m_context.db, m_context.session.date);
     } catch (const DbError& e) {
-        told = QStringLiteral("No hay conexión y no se pudieron guardar los pagos del día para subirlos luego: ")
-            + e.text();
+        told = QStringLiteral("No se pudieron guardar los pagos del día para subirlos luego: ") + e.text();
     }
     // The day's records go onto the drive as well, whether or not they reach the cloud later.
     BackupDatabase(m_context.db, *m_drives, m_context.clock, ui);

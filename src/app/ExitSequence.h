@@ -27,6 +27,9 @@ public:
         Stay, // the window stays open
         Close, // the window closes; programEnds follows at once
         CloseAndWait, // the window goes; the program ends when every job has reported
+        // The upload could not start (sign-in refused, the cloud unreachable, a record that cannot be read): the
+        // window shows failure() and offers "Reintentar" (retryUpload) and "Salir sin subir" (leaveWithoutUpload).
+        Failed,
     };
 
     ExitSequence(MenuModel& menu, const PageContext& context, QObject* parent = nullptr);
@@ -40,6 +43,12 @@ public:
 
     // A close request. ui must outlive the upload: its messages come after the window is gone.
     Answer requestClose(Interaction& ui);
+    // After Failed: the sign-in and the upload again, without the question (the same answers as requestClose).
+    Answer retryUpload(Interaction& ui);
+    // After Failed: the day's payments go to the pending queue, the backup is taken, and the program ends.
+    void leaveWithoutUpload(Interaction& ui);
+    // "Error al subir datos: …" of the last Failed.
+    QString failure() const { return m_failure; }
     bool uploading() const { return m_uploading; }
     // Jobs that have not reported yet.
     int pendingUploads() const;
@@ -50,7 +59,8 @@ Q_SIGNALS:
     void programEnds();
 
 private:
-    Answer fail(Interaction& ui, const QString& text);
+    Answer upload(Interaction& ui);
+    Answer fail(const QString& text);
     // The day's payments queued for a later upload, the backup, the given message; then the program ends.
     void leaveOffline(Interaction& ui, const QString& said);
     void finishUpload();
@@ -62,4 +72,5 @@ private:
     std::unique_ptr<UploadRun> m_run;
     Interaction* m_ui = nullptr;
     bool m_uploading = false; // SubidaEnProgreso
+    QString m_failure;
 };

@@ -103,7 +103,8 @@ private Q_SLOTS:
     void declinedStaysAfterTheCleanup();
     void closeRequestDuringAnUploadChangesNothing();
     void jobWhoseServerNeverAnswersStillEnds();
-    void wrongSyncPasswordKeepsTheWindow();
+    void aRefusedSignInLetsTheOperatorRetryOrLeave_data();
+    void aRefusedSignInLetsTheOperatorRetryOrLeave();
     void aCloudWithoutKeyOrPasswordLeavesOffline_data();
     void aCloudWithoutKeyOrPasswordLeavesOffline();
 };
@@ -218,20 +219,54 @@ void TestExitSequence::jobWhoseServerNeverAnswersStillEnds()
     QCOMPARE(shop.exit().pendingUploads(), 0);
 }
 
-void TestExitSequence::wrongSyncPasswordKeepsTheWindow()
+void TestExitSequence::aRefusedSignInLetsTheOperatorRetryOrLeave_data()
 {
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("Salir sin subir") << true;
+    QTest::newRow("Reintentar once the account is right") << false;
+}
+
+void TestExitSequence::aRefusedSignInLetsTheOperatorRetryOrLeave()
+{
+    QFETCH(bool, leave);
     Shop shop;
+    shop.payment(7, shop.core->session().date, QStringLiteral("ANA"), 20000, 0, 31);
     shop.server.setAccount(
         QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("otra"), kToken);
     ScriptedInteraction ui;
     ui.queueAnswer(true);
     QSignalSpy started(&shop.exit(), &ExitSequence::uploadStarted);
-    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Stay));
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Failed));
     QVERIFY(!shop.exit().uploading());
+    QVERIFY2(
+        shop.exit().failure().startsWith(QStringLiteral("Error al subir datos: ")), qPrintable(shop.exit().failure()));
+    QVERIFY(ui.messages().isEmpty());
+    // Trying again with the same refusal fails the same way, without asking again.
+    QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::Failed));
+    QCOMPARE(ui.questions().size(), 1);
     QCOMPARE(started.size(), 0);
-    QCOMPARE(ui.messages().size(), 1);
-    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Error al subir datos: ")));
     QVERIFY(shop.server.requests("PUT").isEmpty());
+
+    if (leave) {
+        shop.exit().leaveWithoutUpload(ui);
+        QVERIFY(ends.wait(2000));
+        QCOMPARE(shop.queued().size(), 1);
+        QCOMPARE(ui.messages().size(), 2);
+        QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+        QCOMPARE(ui.messages().last(),
+            QStringLiteral("No se subieron los datos. Se guardó la información para subir luego."));
+        QVERIFY(shop.server.requests("PUT").isEmpty());
+        // Nothing can start again once the operator left.
+        QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::Stay));
+    } else {
+        shop.server.setAccount(
+            QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("secreta"), kToken);
+        QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::CloseAndWait));
+        QVERIFY(shop.waitForEnd(ends));
+        QCOMPARE(ui.messages().last(), kAllSent);
+        QVERIFY(shop.queued().isEmpty());
+    }
 }
 
 void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline_data()
