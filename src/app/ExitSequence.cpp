@@ -95,10 +95,12 @@ ExitSequence::Answer ExitSequence::upload(Interaction& ui)
     try {
         SubirPendientesAFirebase(m_context.db, client, token, ui);
         if (session.swretro1) {
+            // The flag stays until the cloud confirms the delete: the next upload tries again.
             const QString problem = client.BorrarRetroventaFirebase(token);
-            if (!problem.isEmpty())
+            if (problem.isEmpty())
+                session.setUploadFlags(session.swretro, false);
+            else
                 ui.message(problem);
-            session.setUploadFlags(session.swretro, false);
         }
         for (const UploadJob job : uploadJobs(session.swretro))
             batches << readUploadBatch(m_context.db, job, session.date);

@@ -2,6 +2,7 @@
 
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Session.h"
 #include "db/Query.h"
 #include "support/CloudStandIn.h"
 #include "support/TestDatabase.h"
@@ -33,6 +34,13 @@ struct Shop
     {
         server.setAccount(
             QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("secreta"), kToken);
+        start();
+    }
+
+    // The program starts (again), on the same files.
+    void start()
+    {
+        core.reset();
         core = std::make_unique<Core>(test.settings(), test.clock());
         core->openDatabase();
         exit().setDrives(std::make_unique<FixedRemovableDrive>(drive.path()));
@@ -105,6 +113,7 @@ private Q_SLOTS:
     void jobWhoseServerNeverAnswersStillEnds();
     void aRefusedSignInLetsTheOperatorRetryOrLeave_data();
     void aRefusedSignInLetsTheOperatorRetryOrLeave();
+    void theRemovedContractsFlagStaysUntilTheCloudDeletes();
     void aCloudWithoutKeyOrPasswordLeavesOffline_data();
     void aCloudWithoutKeyOrPasswordLeavesOffline();
 };
@@ -267,6 +276,35 @@ void TestExitSequence::aRefusedSignInLetsTheOperatorRetryOrLeave()
         QCOMPARE(ui.messages().last(), kAllSent);
         QVERIFY(shop.queued().isEmpty());
     }
+}
+
+void TestExitSequence::theRemovedContractsFlagStaysUntilTheCloudDeletes()
+{
+    Shop shop;
+    Session& session = shop.core->session();
+    session.markContractsRemoved();
+    shop.server.addFailure({ QStringLiteral("/retroventa.json"), 0, 500, 0, false });
+    ScriptedInteraction ui;
+    ui.queueAnswer(true);
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::CloseAndWait));
+    QVERIFY(shop.waitForEnd(ends));
+    QVERIFY(ui.messages().filter(QStringLiteral("Error al eliminar datos: ")).size() == 1);
+    QVERIFY(session.swretro1);
+    QCOMPARE(shop.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("1"));
+
+    // The next run's exit deletes the node and only then forgets it.
+    shop.server.clearFailures();
+    shop.start();
+    QVERIFY(shop.core->session().swretro1);
+    ScriptedInteraction next;
+    next.queueAnswer(true);
+    QSignalSpy ends2(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(next)), int(ExitSequence::Answer::CloseAndWait));
+    QVERIFY(shop.waitForEnd(ends2));
+    QVERIFY(!shop.core->session().swretro1);
+    QCOMPARE(shop.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+    QCOMPARE(shop.server.requests("DELETE").size(), 2);
 }
 
 void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline_data()
