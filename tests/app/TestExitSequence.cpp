@@ -143,6 +143,17 @@ void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
                            "\"capital\":0,\"reg\":32}"),
         }));
 
+    // A second offline exit the same day queues nothing twice; a payment corrected meanwhile goes as it is now.
+    execSql(shop.db(), QStringLiteral("UPDATE ABONOS SET ABONO = 25000 WHERE IDABONO = 8"));
+    ScriptedInteraction again;
+    QSignalSpy endsAgain(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(again)), int(ExitSequence::Answer::Close));
+    QVERIFY(endsAgain.wait(2000));
+    QCOMPARE(shop.queued().size(), 2);
+    QVERIFY(shop.queued().first().startsWith(QStringLiteral("1|ABONOS|7|")));
+    QVERIFY2(shop.queued().last().startsWith(QStringLiteral("2|ABONOS|8|")), qPrintable(shop.queued().last()));
+    QVERIFY(shop.queued().last().contains(QStringLiteral("\"abono\":25000")));
+
     // The next exit is online: the queue goes first; the row the cloud refuses stays for the time after.
     shop.online(true);
     shop.server.addFailure({ QStringLiteral("/ABONOS/8.json"), 0, 500, 0, false });
