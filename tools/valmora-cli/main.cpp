@@ -5,6 +5,7 @@
 // valmora-cli restore --db FILE BACKUP
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
+#include "app/ScriptedInteraction.h"
 #include "app/TerminationSignals.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
@@ -12,6 +13,7 @@
 #include "db/DbError.h"
 #include "sync/Backup.h"
 #include "sync/CloudClient.h"
+#include "sync/PendingUploads.h"
 #include "sync/UploadJobs.h"
 
 #include <QDir>
@@ -53,8 +55,11 @@ int fail(const QString& message)
     return 1;
 }
 
-// Sends the shop's records to the configured cloud as the exit does, without a window, and prints one JSON line per
-// job. The contracts go when they changed since the last upload, or when asked with --contracts.
+// Sends the shop's records to the configured cloud as the exit does, without a window and without the backup (that
+// is the backup command), and prints one JSON line per step. Offline, or with no cloud configured, the working
+// day's payments go to the pending queue, as at an offline exit, and it ends with 1. Online the pending queue goes
+// first, then the contracts node is emptied when a contract left custody, then the jobs; the contracts go when they
+// changed since the last upload, or when asked with --contracts.
 int runUpload(Settings& settings, const QStringList& args)
 {
     QString dbPath, today;
@@ -81,17 +86,23 @@ int runUpload(Settings& settings, const QStringList& args)
         now = QDateTime(date, QTime(12, 0));
     }
 
-    const CloudConfig config = CloudConfig::fromSettings(settings);
-    CloudClient client(config);
-    if (!client.HayInternet(CloudClient::Probe::Exit))
-        return fail(QStringLiteral("No hay conexión con la nube. Revise la conexión a Internet y la dirección de "
-                                   "prueba (cloud/probeUrl) en %1.")
-                        .arg(settings.fileName()));
-
     FixedClock clock(now);
     Core core(settings, clock);
     core.openDatabase();
     Session& session = core.session();
+    const CloudConfig config = CloudConfig::fromSettings(settings);
+    CloudClient client(config);
+    const bool configured = config.configured();
+    if (!configured || !client.HayInternet(CloudClient::Probe::Exit)) {
+        const int queued = queueDayPayments(core.database(), session.date);
+        printLine({ { QStringLiteral("node"), kPendingPaymentsNode }, { QStringLiteral("queued"), queued } });
+        const QString why = configured
+            ? QStringLiteral("No hay conexión con la nube. Revise la conexión a Internet y la dirección de prueba "
+                             "(cloud/probeUrl) en %1.")
+            : QStringLiteral("La nube no está configurada: faltan cloud/apiKey o cloud/password en %1.");
+        return fail(why.arg(settings.fileName())
+            + QStringLiteral(" Los pagos del día quedaron en la cola para la próxima subida."));
+    }
 
     QString token;
     try {
@@ -100,6 +111,14 @@ int runUpload(Settings& settings, const QStringList& args)
         return fail(QStringLiteral("Error al subir datos: ") + e.text());
     }
     int failures = 0;
+    ScriptedInteraction said;
+    const PendingSendResult pending = SubirPendientesAFirebase(core.database(), client, token, said);
+    printLine({ { QStringLiteral("queue"), QStringLiteral("PENDIENTESUBIDA") },
+        { QStringLiteral("sent"), pending.sent }, { QStringLiteral("kept"), pending.kept } });
+    for (const QString& message : said.messages())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (pending.kept > 0)
+        ++failures;
     if (session.swretro1) {
         const QString problem = client.BorrarRetroventaFirebase(token);
         printLine({ { QStringLiteral("node"), QStringLiteral("retroventa") },
