@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,13 @@ struct Shop
     }
 
     ExitSequence& exit() { return core->exitSequence(); }
+    // The program's own state, kept beside the settings file.
+    QString state(const QString& key)
+    {
+        return QSettings(test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat)
+            .value(key)
+            .toString();
+    }
     Database& db() { return core->database(); }
 
     void online(bool reachable, int timeoutMs = 1500)
@@ -302,7 +310,7 @@ void TestExitSequence::theRemovedContractsFlagStaysUntilTheCloudDeletes()
     QVERIFY(shop.waitForEnd(ends));
     QVERIFY(ui.messages().filter(QStringLiteral("Error al eliminar datos: ")).size() == 1);
     QVERIFY(session.swretro1);
-    QCOMPARE(shop.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("1"));
+    QCOMPARE(shop.state(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("1"));
 
     // The next run's exit deletes the node and only then forgets it.
     shop.server.clearFailures();
@@ -314,7 +322,7 @@ void TestExitSequence::theRemovedContractsFlagStaysUntilTheCloudDeletes()
     QCOMPARE(int(shop.exit().requestClose(next)), int(ExitSequence::Answer::CloseAndWait));
     QVERIFY(shop.waitForEnd(ends2));
     QVERIFY(!shop.core->session().swretro1);
-    QCOMPARE(shop.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+    QCOMPARE(shop.state(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
     QCOMPARE(shop.server.requests("DELETE").size(), 2);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,7 +86,7 @@ void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
     execSql(test.db(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CEDULA, CAPITAL) VALUES (7, '123', 5000)"));
     execSql(test.db(),
         QStringLiteral("INSERT INTO ABONOS (IDABONO, FECHA, NOMBRE, ABONO) VALUES (1, '2026-03-05', 'Ana', 100)"));
-    // A contract was removed in an earlier run that ended offline.
+    // A contract was removed in an earlier run that ended offline (an earlier version kept that in the settings).
     test.settings().setValue(QStringLiteral("cloud/resendContracts"), QStringLiteral("1"));
     test.settings().setValue(QStringLiteral("cloud/emptyContractsNode"), QStringLiteral("1"));
 
@@ -102,8 +103,9 @@ void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
         lines.at(2).contains(QStringLiteral("\"message\":\"Subida completa: 1 registros.\"")), qPrintable(lines.at(2)));
     for (const QString& secret : { kKey, kPassword, kToken })
         QVERIFY(!run.out.contains(secret) && !run.err.contains(secret));
-    QCOMPARE(test.settings().value(QStringLiteral("cloud/resendContracts")), QStringLiteral("0"));
-    QCOMPARE(test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+    const QSettings state(test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat);
+    QCOMPARE(state.value(QStringLiteral("cloud/resendContracts")).toString(), QStringLiteral("0"));
+    QCOMPARE(state.value(QStringLiteral("cloud/emptyContractsNode")).toString(), QStringLiteral("0"));
 
     // Nothing changed since: the contracts are not sent again, the rest is, and the cloud stays the same.
     const QJsonObject before = server.data();
