@@ -26,13 +26,29 @@ void ExitSequence::setDrives(std::unique_ptr<RemovableDrives> drives) { m_drives
 
 int ExitSequence::pendingUploads() const { return m_run ? m_run->pending() : 0; }
 
-ExitSequence::Answer ExitSequence::fail(Interaction& ui, const QString& text)
+ExitSequence::Answer ExitSequence::fail(const QString& text)
 {
     Q_EMIT uploadFinished();
-    ui.message(QStringLiteral("Error al subir datos: ") + text);
+    m_failure = QStringLiteral("Error al subir datos: ") + text;
     m_run.reset();
     m_uploading = false;
-    return Answer::Stay;
+    return Answer::Failed;
+}
+
+ExitSequence::Answer ExitSequence::retryUpload(Interaction& ui)
+{
+    if (m_uploading)
+        return Answer::Stay;
+    m_uploading = true;
+    return upload(ui);
+}
+
+void ExitSequence::leaveWithoutUpload(Interaction& ui)
+{
+    if (m_uploading)
+        return;
+    m_uploading = true;
+    leaveOffline(ui, QStringLiteral("No se subieron los datos. Se guardó la información para subir luego."));
 }
 
 ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
@@ -42,18 +58,13 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
         return Answer::Stay;
 
     m_menu.close(ui);
-    Session& session = m_context.session;
     CloudClient client(m_config);
+    if (!m_config.configured()) {
+        leaveOffline(ui, QStringLiteral("La nube no está configurada. Se guardó la información para subir luego."));
+        return Answer::Close;
+    }
     if (!client.HayInternet(CloudClient::Probe::Exit)) {
-        try {
-            queueDayPayments(m_context.db, session.date);
-            ui.message(QStringLiteral("No hay conexión. Se guardó la información para subir luego."));
-        } catch (const DbError& e) {
-            ui.message(QStringLiteral("No hay conexión y no se pudieron guardar los pagos del día para subirlos "
-                                      "luego: ")
-                + e.text());
-        }
-        QTimer::singleShot(0, this, &ExitSequence::programEnds);
+        leaveOffline(ui, QStringLiteral("No hay conexión. Se guardó la información para subir luego."));
         return Answer::Close;
     }
 
@@ -62,12 +73,19 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
         m_uploading = false;
         return Answer::Stay;
     }
+    return upload(ui);
+}
 
+ExitSequence::Answer ExitSequence::upload(Interaction& ui)
+{
+    Session& session = m_context.session;
+    CloudClient client(m_config);
+    m_failure.clear();
     QString token;
     try {
         token = client.AutenticarseConEmail(m_config.email, m_config.password);
     } catch (const CloudError& e) {
-        return fail(ui, e.text());
+        return fail(e.text());
     }
     // The copy is taken before any job reads a row.
     BackupDatabase(m_context.db, *m_drives, m_context.clock, ui);
@@ -77,15 +95,17 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
     try {
         SubirPendientesAFirebase(m_context.db, client, token, ui);
         if (session.swretro1) {
+            // The flag stays until the cloud confirms the delete: the next upload tries again.
             const QString problem = client.BorrarRetroventaFirebase(token);
-            if (!problem.isEmpty())
+            if (problem.isEmpty())
+                session.setUploadFlags(session.swretro, false);
+            else
                 ui.message(problem);
-            session.setUploadFlags(session.swretro, false);
         }
         for (const UploadJob job : uploadJobs(session.swretro))
             batches << readUploadBatch(m_context.db, job, session.date);
     } catch (const DbError& e) {
-        return fail(ui, e.text());
+        return fail(e.text());
     }
 
     m_ui = &ui;
@@ -106,6 +126,20 @@ ExitSequence::Answer ExitSequence::requestClose(Interaction& ui)
     connect(m_run.get(), &UploadRun::allFinished, this, &ExitSequence::finishUpload, Qt::QueuedConnection);
     m_run->start(batches);
     return Answer::CloseAndWait;
+}
+
+void ExitSequence::leaveOffline(Interaction& ui, const QString& said)
+{
+    QString told = said;
+    try {
+        queueDayPayments(m_context.db, m_context.session.date);
+    } catch (const DbError& e) {
+        told = QStringLiteral("No se pudieron guardar los pagos del día para subirlos luego: ") + e.text();
+    }
+    // The day's records go onto the drive as well, whether or not they reach the cloud later.
+    BackupDatabase(m_context.db, *m_drives, m_context.clock, ui);
+    ui.message(told);
+    QTimer::singleShot(0, this, &ExitSequence::programEnds);
 }
 
 void ExitSequence::finishUpload()

@@ -4,6 +4,10 @@
 #include "base/DateText.h"
 #include "base/Settings.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
 void Session::rememberSaved(RecordKind kind, int id, QVariantMap before)
 {
     regventa = id;
@@ -23,6 +27,16 @@ namespace {
 const QString kResendKey = QStringLiteral("cloud/resendContracts");
 const QString kEmptyNodeKey = QStringLiteral("cloud/emptyContractsNode");
 
+// The program's own state lives in a file of its own beside the operator's settings ("valmora.ini" →
+// "valmora-estado.ini"), so that the operator's file is never rewritten by the program.
+QString stateFileFor(const Settings& settings)
+{
+    const QFileInfo info(settings.fileName());
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-estado.ini"));
+}
+
+QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
 } // namespace
 
 void Session::attachUploadFlags(Settings* settings)
@@ -30,8 +44,16 @@ void Session::attachUploadFlags(Settings* settings)
     m_flagStore = settings;
     if (!settings)
         return;
-    swretro = swretro || settings->value(kResendKey) == QLatin1String("1");
-    swretro1 = swretro1 || settings->value(kEmptyNodeKey) == QLatin1String("1");
+    QSettings state(stateFileFor(*settings), QSettings::IniFormat);
+    if (!state.contains(kResendKey) || !state.contains(kEmptyNodeKey)) {
+        // Earlier versions kept the flags in the operator's settings file: they are carried over once, and the
+        // state file rules from then on.
+        state.setValue(kResendKey, flagText(settings->value(kResendKey) == QLatin1String("1")));
+        state.setValue(kEmptyNodeKey, flagText(settings->value(kEmptyNodeKey) == QLatin1String("1")));
+        state.sync();
+    }
+    swretro = swretro || state.value(kResendKey).toString() == QLatin1String("1");
+    swretro1 = swretro1 || state.value(kEmptyNodeKey).toString() == QLatin1String("1");
 }
 
 void Session::setUploadFlags(bool resend, bool emptyNode)
@@ -41,8 +63,10 @@ void Session::setUploadFlags(bool resend, bool emptyNode)
     swretro1 = emptyNode;
     if (!m_flagStore || !changed)
         return;
-    m_flagStore->setValue(kResendKey, resend ? QStringLiteral("1") : QStringLiteral("0"));
-    m_flagStore->setValue(kEmptyNodeKey, emptyNode ? QStringLiteral("1") : QStringLiteral("0"));
+    QSettings state(stateFileFor(*m_flagStore), QSettings::IniFormat);
+    state.setValue(kResendKey, flagText(resend));
+    state.setValue(kEmptyNodeKey, flagText(emptyNode));
+    state.sync();
 }
 
 void Session::markContractsChanged() { setUploadFlags(true, swretro1); }

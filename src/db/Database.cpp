@@ -161,6 +161,10 @@ Database::Database(DatabaseSettings settings, QString connectionName)
     : m_settings(std::move(settings))
     , m_connectionName(std::move(connectionName))
 {
+    // The engine would look a bare name up among its aliases first: a local file goes by its full path.
+    const QString name = m_settings.path.trimmed();
+    if (isLocal(name) && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')))
+        m_settings.path = QFileInfo(name).absoluteFilePath();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), m_connectionName);
     db.setDatabaseName(m_settings.path);
     db.setUserName(m_settings.user);
@@ -229,8 +233,9 @@ bool Database::isLocal(const QString& databaseName)
     static const QRegularExpression server(QStringLiteral("^[^\\\\:/]+(/[^\\\\:/]+)?:"));
     if (server.match(name).hasMatch())
         return false;
-    // A bare alias (valmora) names an entry of the server's databases.conf, not a file.
-    return name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+    // Whatever is left names a file here, a plain file name (shop.fdb) included: it lies in the working folder. An
+    // alias of a server's databases.conf is reached as host:alias.
+    return true;
 }
 
 void Database::createFile(const DatabaseSettings& settings, const CreationHook& hook)

@@ -49,8 +49,9 @@ public:
     // another program, for tests and support.
     static void createFileFrom(const DatabaseSettings& settings, const QStringList& statements);
 
-    // True for a database name that is a file on this machine, opened in-process: not "host:path",
-    // "host/port:path", "[v6]:path", "inet://…", "xnet://…", "wnet://…", nor a bare alias.
+    // True for a database name that is a file on this machine, opened in-process, a plain file name
+    // ("shop.fdb", in the working folder) included: not "host:path", "host/port:path", "[v6]:path",
+    // "inet://…", "xnet://…" nor "wnet://…".
     static bool isLocal(const QString& databaseName);
 
     // Which explicit transaction is open (0: none). A statement remembers the one it was prepared in,

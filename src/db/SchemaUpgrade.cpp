@@ -692,4 +692,6 @@ Outcome prepare(Database& db)
     return outcome;
 }
 
+QStringList missingFromDataModel(Database& db) { return ::missingFromDataModel(readCatalog(db)); }
+
 } // namespace SchemaUpgrade

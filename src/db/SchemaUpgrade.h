@@ -25,4 +25,8 @@ struct Outcome
 // Throws DbError (DbErrorKind::Schema for a file that cannot be used) with the operator's message.
 Outcome prepare(Database& db);
 
+// The tables and columns of the data model that an opened file lacks ("TABLE" or "TABLE.COLUMN"); empty when it
+// holds them all.
+QStringList missingFromDataModel(Database& db);
+
 } // namespace SchemaUpgrade

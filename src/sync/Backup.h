@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/DatabaseSettings.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -54,13 +56,27 @@ struct BackupOutcome
 // "Backup_yyyy_MM_dd_HH_mm_ss.fdb" for that moment.
 QString backupFileName(const QDateTime& moment);
 
-// Copies the database file into <first drive>/CopiaDeSeguridad. The connection is closed first so that the file is
-// at rest, the copy is written under a temporary name, flushed to the drive and renamed, and the connection is opened
-// again; the copy is then opened as a database before it counts. A failure leaves no file under a backup's name.
-// Refused while a transaction is open on the connection. Tells the operator through ui; never throws.
+// Backs the database up into <first drive>/CopiaDeSeguridad with Firebird's own online backup: the connection stays
+// open and the copy is one consistent moment of the file, whatever this program or another terminal writes
+// meanwhile (a database on a server is backed up by the server). Tells the operator through ui; never throws.
 BackupOutcome BackupDatabase(Database& db, const RemovableDrives& drives, const Clock& clock, Interaction& ui);
 
-// The same copy between two plain paths (the command-line tool's backup and restore): the source must not be in use
-// by this process; the target is replaced only once the copy opened as a database. Throws std::runtime_error with a
+// Writes the backup of a database (a local file or "host:path") to target: built under target + ".parcial", flushed
+// to the drive and renamed only when the engine reports it complete, so a failure leaves no file under a backup's
+// name; partial files that an interrupted backup left in the folder go. Throws std::runtime_error with a Spanish
+// text.
+void writeBackup(const DatabaseSettings& settings, const QString& target);
+
+// What a restore did: the file it replaced, kept under its own dated name ("" when there was none).
+struct RestoreOutcome
+{
+    QString previous;
+};
+
+// Puts a backup in the place of the local database file settings.path. The backup (or a plain copy of a database
+// file, as older versions made) is first built into a file beside the target, validated page by page and checked to
+// hold every table of the data model; only then, with the target attached so that no other program or terminal
+// can open it meanwhile, the target is renamed to "<name>-anterior-yyyy_MM_dd_HH_mm_ss.<ext>" and the new file takes
+// its place. Refused, with nothing replaced, while anyone else has the target open. Throws std::runtime_error with a
 // Spanish text.
-void copyDatabaseFile(const QString& source, const QString& target, const QString& user, const QString& password);
+RestoreOutcome restoreBackup(const DatabaseSettings& settings, const QString& backup, const QDateTime& now);

@@ -30,6 +30,9 @@ struct CloudConfig
     int contractsPauseMs = 100; // between two contracts
 
     static CloudConfig fromSettings(const Settings& settings);
+    // A cloud without its API key or the sync account's password cannot be signed in to: there is nothing to upload
+    // to, and the exit takes the offline path.
+    bool configured() const { return !apiKey.isEmpty() && !password.isEmpty(); }
 };
 
 // A sign-in that gave no token, in the operator's words (without any secret).

@@ -58,22 +58,8 @@ QString jsonString(const QString& text, JsonEscaping escaping)
         case u'\\':
             out += QLatin1String("\\\\");
             break;
-        case u'\b':
-            out += QLatin1String("\\b");
-            break;
-        case u'\f':
-            out += QLatin1String("\\f");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
         default:
+            // Control characters, line breaks and tabs included, go as \u00XX, as the cloud's format writes them.
             if (u < 32 || (escaping == JsonEscaping::Ascii && u > 127))
                 out += hex4(u);
             else

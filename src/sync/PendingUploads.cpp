@@ -13,6 +13,17 @@
 void GuardarPendienteSubida(
     Database& db, const QString& table, qint64 recordId, const QByteArray& data, const QDate& day)
 {
+    // A record still waiting is queued once: a later exit refreshes its text instead of adding a copy.
+    Query refresh(db,
+        QStringLiteral("UPDATE PENDIENTESUBIDA SET FECHA = :FECHA, DATOSJSONTXT = :DATOS WHERE TABLA = :TABLA AND "
+                       "IDREGISTRO = :IDREG AND SUBIDO = FALSE"));
+    refresh.bind(QStringLiteral(":FECHA"), day)
+        .bind(QStringLiteral(":DATOS"), QString::fromLatin1(data))
+        .bind(QStringLiteral(":TABLA"), table)
+        .bind(QStringLiteral(":IDREG"), recordId)
+        .exec();
+    if (refresh.numRowsAffected() > 0)
+        return;
     const int id = takeId(db, KeyColumn::PendienteSubidaId);
     Query(db,
         QStringLiteral("INSERT INTO PENDIENTESUBIDA (ID, TABLA, IDREGISTRO, FECHA, DATOSJSONTXT, SUBIDO) "

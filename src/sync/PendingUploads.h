@@ -11,7 +11,8 @@ class Interaction;
 // The node the offline exit queues the day's payments under (upper case: not the payments job's "abonos").
 inline const QString kPendingPaymentsNode = QStringLiteral("ABONOS");
 
-// GuardarPendienteSubida: one queue row, written inside the caller's transaction (its number through takeId).
+// GuardarPendienteSubida: one queue row, written inside the caller's transaction (its number through takeId). A record
+// of the same table already waiting keeps its row, with the new text and date: each record is queued once.
 // data is the record's JSON object, ASCII only; day is the session's working date.
 void GuardarPendienteSubida(
     Database& db, const QString& table, qint64 recordId, const QByteArray& data, const QDate& day);

@@ -228,6 +228,8 @@ UpdateCheck::Outcome UpdateCheck::download()
 
 UpdateCheck::Outcome UpdateCheck::run()
 {
+    if (!m_config.configured())
+        return Outcome::NotConfigured;
     try {
         if (!m_client.HayInternet(CloudClient::Probe::Login))
             return Outcome::Offline;

@@ -22,6 +22,9 @@ struct UpdateConfig
     int downloadTimeoutMs = 600000; // each download, from start to end
 
     static UpdateConfig fromSettings(const Settings& settings);
+    // Without the version's or the installer's address, or without the key an installer must be signed with, there
+    // is no update to look for.
+    bool configured() const { return !versionUrl.isEmpty() && !installerUrl.isEmpty() && !publicKeyFile.isEmpty(); }
 };
 
 // A version text made only of numbers separated by dots ("3", "3.10", "10.0.1"); nothing otherwise.
@@ -56,6 +59,7 @@ class UpdateCheck
 {
 public:
     enum class Outcome {
+        NotConfigured, // no address or no key: nothing looked for, nothing said
         Offline, // nothing said
         NoVersion,
         UpToDate,

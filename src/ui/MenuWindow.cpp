@@ -21,12 +21,15 @@
 #include "ui/WrittenOffWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -281,7 +284,27 @@ void MenuWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (m_core.exitSequence().requestClose(*m_ui) == ExitSequence::Answer::Stay) {
+    ExitSequence& exit = m_core.exitSequence();
+    ExitSequence::Answer answer = exit.requestClose(*m_ui);
+    // A failed upload never keeps the operator in: try again, or leave with the day queued for later.
+    while (answer == ExitSequence::Answer::Failed) {
+        QMessageBox box(
+            QMessageBox::Warning, QApplication::applicationName(), exit.failure(), QMessageBox::NoButton, this);
+        box.setObjectName(QStringLiteral("subidaFallidaBox"));
+        QPushButton* retry = box.addButton(QStringLiteral("Reintentar"), QMessageBox::AcceptRole);
+        QPushButton* leave = box.addButton(QStringLiteral("Salir sin subir"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(retry);
+        box.exec();
+        if (box.clickedButton() == leave) {
+            exit.leaveWithoutUpload(*m_ui);
+            answer = ExitSequence::Answer::Close;
+        } else if (box.clickedButton() == retry) {
+            answer = exit.retryUpload(*m_ui);
+        } else {
+            answer = ExitSequence::Answer::Stay;
+        }
+    }
+    if (answer == ExitSequence::Answer::Stay) {
         event->ignore();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app/Core.h"
 #include "app/ScriptedInteraction.h"
+#include "base/Session.h"
 #include "db/Query.h"
 #include "support/CloudStandIn.h"
 #include "support/TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,6 +35,13 @@ struct Shop
     {
         server.setAccount(
             QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("secreta"), kToken);
+        start();
+    }
+
+    // The program starts (again), on the same files.
+    void start()
+    {
+        core.reset();
         core = std::make_unique<Core>(test.settings(), test.clock());
         core->openDatabase();
         exit().setDrives(std::make_unique<FixedRemovableDrive>(drive.path()));
@@ -40,6 +49,13 @@ struct Shop
     }
 
     ExitSequence& exit() { return core->exitSequence(); }
+    // The program's own state, kept beside the settings file.
+    QString state(const QString& key)
+    {
+        return QSettings(test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat)
+            .value(key)
+            .toString();
+    }
     Database& db() { return core->database(); }
 
     void online(bool reachable, int timeoutMs = 1500)
@@ -103,7 +119,11 @@ private Q_SLOTS:
     void declinedStaysAfterTheCleanup();
     void closeRequestDuringAnUploadChangesNothing();
     void jobWhoseServerNeverAnswersStillEnds();
-    void wrongSyncPasswordKeepsTheWindow();
+    void aRefusedSignInLetsTheOperatorRetryOrLeave_data();
+    void aRefusedSignInLetsTheOperatorRetryOrLeave();
+    void theRemovedContractsFlagStaysUntilTheCloudDeletes();
+    void aCloudWithoutKeyOrPasswordLeavesOffline_data();
+    void aCloudWithoutKeyOrPasswordLeavesOffline();
 };
 
 void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
@@ -117,7 +137,10 @@ void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
     ScriptedInteraction ui;
     QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
     QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Close));
-    QCOMPARE(ui.messages(), QStringList { kOffline });
+    // The day is kept on the drive too.
+    QCOMPARE(ui.messages().size(), 2);
+    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+    QCOMPARE(ui.messages().last(), kOffline);
     QVERIFY(ui.questions().isEmpty());
     QVERIFY(ends.wait(2000));
     QCOMPARE(shop.queued(),
@@ -127,6 +150,17 @@ void TestExitSequence::offlineQueuesThenTheNextOnlineExitSendsAndDeletes()
             QStringLiteral("2|ABONOS|8|2026-12-13|{\"fecha\":\"2026-12-13\",\"nombre\":\"ANA\",\"abono\":20000,"
                            "\"capital\":0,\"reg\":32}"),
         }));
+
+    // A second offline exit the same day queues nothing twice; a payment corrected meanwhile goes as it is now.
+    execSql(shop.db(), QStringLiteral("UPDATE ABONOS SET ABONO = 25000 WHERE IDABONO = 8"));
+    ScriptedInteraction again;
+    QSignalSpy endsAgain(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(again)), int(ExitSequence::Answer::Close));
+    QVERIFY(endsAgain.wait(2000));
+    QCOMPARE(shop.queued().size(), 2);
+    QVERIFY(shop.queued().first().startsWith(QStringLiteral("1|ABONOS|7|")));
+    QVERIFY2(shop.queued().last().startsWith(QStringLiteral("2|ABONOS|8|")), qPrintable(shop.queued().last()));
+    QVERIFY(shop.queued().last().contains(QStringLiteral("\"abono\":25000")));
 
     // The next exit is online: the queue goes first; the row the cloud refuses stays for the time after.
     shop.online(true);
@@ -213,20 +247,120 @@ void TestExitSequence::jobWhoseServerNeverAnswersStillEnds()
     QCOMPARE(shop.exit().pendingUploads(), 0);
 }
 
-void TestExitSequence::wrongSyncPasswordKeepsTheWindow()
+void TestExitSequence::aRefusedSignInLetsTheOperatorRetryOrLeave_data()
 {
+    QTest::addColumn<bool>("leave");
+    QTest::newRow("Salir sin subir") << true;
+    QTest::newRow("Reintentar once the account is right") << false;
+}
+
+void TestExitSequence::aRefusedSignInLetsTheOperatorRetryOrLeave()
+{
+    QFETCH(bool, leave);
     Shop shop;
+    shop.payment(7, shop.core->session().date, QStringLiteral("ANA"), 20000, 0, 31);
     shop.server.setAccount(
         QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("otra"), kToken);
     ScriptedInteraction ui;
     ui.queueAnswer(true);
     QSignalSpy started(&shop.exit(), &ExitSequence::uploadStarted);
-    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Stay));
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Failed));
     QVERIFY(!shop.exit().uploading());
+    QVERIFY2(
+        shop.exit().failure().startsWith(QStringLiteral("Error al subir datos: ")), qPrintable(shop.exit().failure()));
+    QVERIFY(ui.messages().isEmpty());
+    // Trying again with the same refusal fails the same way, without asking again.
+    QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::Failed));
+    QCOMPARE(ui.questions().size(), 1);
     QCOMPARE(started.size(), 0);
-    QCOMPARE(ui.messages().size(), 1);
-    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Error al subir datos: ")));
     QVERIFY(shop.server.requests("PUT").isEmpty());
+
+    if (leave) {
+        shop.exit().leaveWithoutUpload(ui);
+        QVERIFY(ends.wait(2000));
+        QCOMPARE(shop.queued().size(), 1);
+        QCOMPARE(ui.messages().size(), 2);
+        QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+        QCOMPARE(ui.messages().last(),
+            QStringLiteral("No se subieron los datos. Se guardó la información para subir luego."));
+        QVERIFY(shop.server.requests("PUT").isEmpty());
+        // Nothing can start again once the operator left.
+        QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::Stay));
+    } else {
+        shop.server.setAccount(
+            QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("secreta"), kToken);
+        QCOMPARE(int(shop.exit().retryUpload(ui)), int(ExitSequence::Answer::CloseAndWait));
+        QVERIFY(shop.waitForEnd(ends));
+        QCOMPARE(ui.messages().last(), kAllSent);
+        QVERIFY(shop.queued().isEmpty());
+    }
+}
+
+void TestExitSequence::theRemovedContractsFlagStaysUntilTheCloudDeletes()
+{
+    Shop shop;
+    Session& session = shop.core->session();
+    session.markContractsRemoved();
+    shop.server.addFailure({ QStringLiteral("/retroventa.json"), 0, 500, 0, false });
+    ScriptedInteraction ui;
+    ui.queueAnswer(true);
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::CloseAndWait));
+    QVERIFY(shop.waitForEnd(ends));
+    QVERIFY(ui.messages().filter(QStringLiteral("Error al eliminar datos: ")).size() == 1);
+    QVERIFY(session.swretro1);
+    QCOMPARE(shop.state(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("1"));
+
+    // The next run's exit deletes the node and only then forgets it.
+    shop.server.clearFailures();
+    shop.start();
+    QVERIFY(shop.core->session().swretro1);
+    ScriptedInteraction next;
+    next.queueAnswer(true);
+    QSignalSpy ends2(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(next)), int(ExitSequence::Answer::CloseAndWait));
+    QVERIFY(shop.waitForEnd(ends2));
+    QVERIFY(!shop.core->session().swretro1);
+    QCOMPARE(shop.state(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+    QCOMPARE(shop.server.requests("DELETE").size(), 2);
+}
+
+void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline_data()
+{
+    QTest::addColumn<bool>("withKey");
+    QTest::addColumn<bool>("withPassword");
+    QTest::newRow("no API key") << false << true;
+    QTest::newRow("no password") << true << false;
+    QTest::newRow("neither, as installed") << false << false;
+}
+
+void TestExitSequence::aCloudWithoutKeyOrPasswordLeavesOffline()
+{
+    QFETCH(bool, withKey);
+    QFETCH(bool, withPassword);
+    Shop shop;
+    const QDate today = shop.core->session().date;
+    shop.payment(7, today, QStringLiteral("ANA"), 20000, 0, 31);
+    CloudConfig config = shop.exit().cloudConfig();
+    if (!withKey)
+        config.apiKey.clear();
+    if (!withPassword)
+        config.password.clear();
+    shop.exit().setCloudConfig(config);
+    ScriptedInteraction ui;
+    QSignalSpy ends(&shop.exit(), &ExitSequence::programEnds);
+    QCOMPARE(int(shop.exit().requestClose(ui)), int(ExitSequence::Answer::Close));
+    QVERIFY(ui.questions().isEmpty());
+    QCOMPARE(ui.messages().size(), 2);
+    QVERIFY(ui.messages().first().startsWith(QStringLiteral("Copia de seguridad guardada en: ")));
+    QCOMPARE(ui.messages().last(),
+        QStringLiteral("La nube no está configurada. Se guardó la información para subir luego."));
+    QVERIFY(ends.wait(2000));
+    QCOMPARE(shop.queued().size(), 1);
+    QCOMPARE(QDir(shop.drive.filePath(QStringLiteral("CopiaDeSeguridad"))).entryList(QDir::Files).size(), 1);
+    // Nothing was asked of the network.
+    QVERIFY(shop.server.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExitSequence)

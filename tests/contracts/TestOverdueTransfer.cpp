@@ -106,7 +106,10 @@ void TestOverdueTransfer::movesWhatIsOverdueAndNotRedeemed()
     QCOMPARE(f.portfolio().list(PortfolioPage::kCartera).size(), moved ? 1 : 0);
     // A contract that left custody must leave the cloud too.
     QCOMPARE(f.core.session().swretro1, moved);
-    QCOMPARE(f.test.settings().value(QStringLiteral("cloud/emptyContractsNode")), moved ? "1" : "0");
+    QCOMPARE(QSettings(f.test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat)
+                 .value(QStringLiteral("cloud/emptyContractsNode"))
+                 .toString(),
+        moved ? "1" : "0");
 }
 
 void TestOverdueTransfer::carriesTheContractsColumnsAndPicture()

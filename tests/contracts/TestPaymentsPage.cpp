@@ -560,7 +560,10 @@ void TestPaymentsPage::undoPutsTheContractBack()
     // The contract is back as it was: the cloud's copy must follow at the next upload.
     QVERIFY(f.core.session().swretro);
     QVERIFY(f.core.session().swretro1);
-    QCOMPARE(f.test.settings().value(QStringLiteral("cloud/resendContracts")), QStringLiteral("1"));
+    QCOMPARE(QSettings(f.test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat)
+                 .value(QStringLiteral("cloud/resendContracts"))
+                 .toString(),
+        QStringLiteral("1"));
 
     // Nothing is left to undo.
     f.ui.clear();

@@ -1,7 +1,9 @@
 // valmora-cli ends every failure with a message and a non-zero exit, never with an abort.
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCliFailures : public QObject
@@ -10,6 +12,7 @@ class TestCliFailures : public QObject
 private Q_SLOTS:
     void failureEndsWithAMessage_data();
     void failureEndsWithAMessage();
+    void aNameWithoutAFolderIsAFileInTheWorkingFolder();
 };
 
 void TestCliFailures::failureEndsWithAMessage_data()
@@ -58,6 +61,39 @@ void TestCliFailures::failureEndsWithAMessage()
     QCOMPARE(cli.exitCode(), 1);
     QVERIFY2(err.contains(says), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("terminate called")), qPrintable(err));
+}
+
+void TestCliFailures::aNameWithoutAFolderIsAFileInTheWorkingFolder()
+{
+    TestDatabase test;
+    QTemporaryDir folder;
+    const QString script = folder.filePath(QStringLiteral("guion.json"));
+    QFile scriptFile(script);
+    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
+    scriptFile.write(R"({"steps": [{"window": "Tfmenu", "operation": "activate"}]})");
+    scriptFile.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VALMORA_CONFIG"), test.settings().fileName());
+    const auto runCli = [&](const QStringList& arguments, QString* errors) {
+        QProcess cli;
+        cli.setProcessEnvironment(env);
+        cli.setWorkingDirectory(folder.path());
+        cli.start(QStringLiteral(VALMORA_CLI_PATH), arguments);
+        if (!cli.waitForFinished(120000))
+            return -1;
+        *errors = QString::fromUtf8(cli.readAllStandardError());
+        return cli.exitCode();
+    };
+    QString errors;
+    // create-db builds it under its temporary name and renames it: nothing else is left.
+    QCOMPARE(runCli({ QStringLiteral("create-db"), QStringLiteral("tienda.fdb") }, &errors), 0);
+    QCOMPARE(
+        QDir(folder.path()).entryList({ QStringLiteral("tienda*") }), QStringList { QStringLiteral("tienda.fdb") });
+    QCOMPARE(
+        runCli({ QStringLiteral("run"), QStringLiteral("--db"), QStringLiteral("tienda.fdb"), script }, &errors), 0);
+    // run creates a file that is not there yet, as it does for a path.
+    QCOMPARE(runCli({ QStringLiteral("run"), QStringLiteral("--db"), QStringLiteral("otra.fdb"), script }, &errors), 0);
+    QVERIFY2(QFileInfo(folder.filePath(QStringLiteral("otra.fdb"))).isFile(), qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestCliFailures)

@@ -36,8 +36,9 @@ void TestConnectionString::onlyAFileOnThisMachineIsLocal_data()
     row("inet4://servidor/valmora", false);
     row("xnet://valmora", false);
     row("wnet://servidor/C:\\VABD\\VA.FDB", false);
-    row("valmora", false); // an alias of the server's databases.conf
-    row("VA.FDB", false);
+    row("valmora", true); // a file in the working folder; a server's alias is servidor:valmora
+    row("VA.FDB", true);
+    row("Tienda Ñandú.fdb", true);
     row("", false);
 }
 

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void backupThenRestoreKeepsThePreviousFile();
     void restoreRefusesAFileThatIsNotADatabase();
     void refusesADatabaseOpenElsewhere();
+    void restoreRefusesWhileAnotherProgramHasTheFileOpen();
+    void aServerDatabaseIsAskedOfTheServer();
 };
 
 void TestBackupCommand::backupThenRestoreKeepsThePreviousFile()
@@ -71,7 +73,6 @@ void TestBackupCommand::backupThenRestoreKeepsThePreviousFile()
     const QString copy = backup.line.value(QStringLiteral("backup")).toString();
     QVERIFY2(copy.startsWith(QDir::toNativeSeparators(drive.filePath(QStringLiteral("CopiaDeSeguridad/Backup_")))),
         qPrintable(copy));
-    QCOMPARE(clientsIn(copy), 0);
 
     {
         DatabaseSettings settings = test.databaseSettings();
@@ -83,7 +84,7 @@ void TestBackupCommand::backupThenRestoreKeepsThePreviousFile()
     QCOMPARE(restore.exitCode, 0);
     QCOMPARE(clientsIn(test.path()), 0);
     const QString previous = restore.line.value(QStringLiteral("previous")).toString();
-    QCOMPARE(previous, test.path() + QStringLiteral(".anterior"));
+    QVERIFY2(previous.startsWith(test.path().chopped(4) + QStringLiteral("-anterior-")), qPrintable(previous));
     QCOMPARE(clientsIn(previous), 1);
 }
 
@@ -106,7 +107,6 @@ void TestBackupCommand::restoreRefusesAFileThatIsNotADatabase()
     QVERIFY2(restore.errors.contains(QStringLiteral("Error al restaurar la copia de seguridad: ")),
         qPrintable(restore.errors));
     QCOMPARE(clientsIn(test.path()), 1);
-    QVERIFY(!QFile::exists(test.path() + QStringLiteral(".parcial")));
 }
 
 void TestBackupCommand::refusesADatabaseOpenElsewhere()
@@ -120,6 +120,44 @@ void TestBackupCommand::refusesADatabaseOpenElsewhere()
         test, { QStringLiteral("backup"), QStringLiteral("--db"), test.path(), QStringLiteral("--to"), drive.path() });
     QCOMPARE(backup.exitCode, 1);
     QVERIFY(!QFileInfo::exists(drive.filePath(QStringLiteral("CopiaDeSeguridad"))));
+}
+
+void TestBackupCommand::restoreRefusesWhileAnotherProgramHasTheFileOpen()
+{
+    TestDatabase test;
+    QTemporaryDir drive;
+    const CliRun backup = runCli(
+        test, { QStringLiteral("backup"), QStringLiteral("--db"), test.path(), QStringLiteral("--to"), drive.path() });
+    QCOMPARE(backup.exitCode, 0);
+    // A program that opened the file and saves while the restore prepares its copy.
+    Database open(test.databaseSettings(), QStringLiteral("held-during-restore"));
+    open.open();
+    seedClient(open, QStringLiteral("1003"), QStringLiteral("EVA RUIZ"));
+    const CliRun restore = runCli(test,
+        { QStringLiteral("restore"), QStringLiteral("--db"), test.path(),
+            backup.line.value(QStringLiteral("backup")).toString() });
+    QCOMPARE(restore.exitCode, 1);
+    QVERIFY2(restore.errors.contains(QStringLiteral("abierta en otro programa")), qPrintable(restore.errors));
+    seedClient(open, QStringLiteral("1004"), QStringLiteral("RAUL DIAZ"));
+    open.close();
+    QCOMPARE(clientsIn(test.path()), 2);
+    QCOMPARE(
+        QDir(test.dir()).entryList({ QStringLiteral("VA*FDB*") }).join(QLatin1Char(',')), QStringLiteral("VA.FDB"));
+}
+
+void TestBackupCommand::aServerDatabaseIsAskedOfTheServer()
+{
+    // Nobody listens on the port: the tool tries the server instead of looking for a file of that name.
+    TestDatabase test;
+    QTemporaryDir drive;
+    const CliRun backup = runCli(test,
+        { QStringLiteral("backup"), QStringLiteral("--db"), QStringLiteral("127.0.0.1/1:/datos/VA.fdb"),
+            QStringLiteral("--to"), drive.path() });
+    QCOMPARE(backup.exitCode, 1);
+    QVERIFY2(backup.errors.contains(QStringLiteral("Error al realizar la copia de seguridad: No se pudo conectar")),
+        qPrintable(backup.errors));
+    QVERIFY2(!backup.errors.contains(QStringLiteral("no se encontró")), qPrintable(backup.errors));
+    QVERIFY(QDir(drive.filePath(QStringLiteral("CopiaDeSeguridad"))).entryList(QDir::Files).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommand)

@@ -32,8 +32,9 @@ void TestJsonWriter::escapesText_data()
     QTest::newRow("quotes ascii") << QStringLiteral("Peña \"La 10\"\\") << ascii
                                   << QStringLiteral("\"Pe\\u00f1a \\\"La 10\\\"\\\\\"");
     QTest::newRow("control plain") << QStringLiteral("a\nb\tc\r\x01\x1f") << plain
-                                   << QStringLiteral("\"a\\nb\\tc\\r\\u0001\\u001f\"");
-    QTest::newRow("control ascii") << QStringLiteral("\b\f") << ascii << QStringLiteral("\"\\b\\f\"");
+                                   << QStringLiteral("\"a\\u000ab\\u0009c\\u000d\\u0001\\u001f\"");
+    QTest::newRow("control ascii") << QStringLiteral("\b\f\n\t") << ascii
+                                   << QStringLiteral("\"\\u0008\\u000c\\u000a\\u0009\"");
     QTest::newRow("emoji plain keeps it") << QStringLiteral("oro 💍") << plain << QStringLiteral("\"oro 💍\"");
     QTest::newRow("emoji ascii as a surrogate pair")
         << QStringLiteral("oro 💍") << ascii << QStringLiteral("\"oro \\ud83d\\udc8d\"");

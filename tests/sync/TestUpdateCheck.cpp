@@ -126,6 +126,8 @@ private Q_SLOTS:
     void remoteVersion_data();
     void remoteVersion();
     void offlineSaysNothing();
+    void withoutAddressOrKeyNothingIsDone_data();
+    void withoutAddressOrKeyNothingIsDone();
     void signedInstallerIsDownloadedPrivatelyAndStarted();
     void untrustedInstallerIsDeleted_data();
     void untrustedInstallerIsDeleted();
@@ -212,6 +214,38 @@ void TestUpdateCheck::offlineSaysNothing()
     QVERIFY(server.requests("GET").isEmpty());
 }
 
+void TestUpdateCheck::withoutAddressOrKeyNothingIsDone_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("no version address") << "version";
+    QTest::newRow("no installer address") << "installer";
+    QTest::newRow("no key, as installed") << "key";
+}
+
+void TestUpdateCheck::withoutAddressOrKeyNothingIsDone()
+{
+    QFETCH(QString, missing);
+    CloudStandIn server;
+    publish(server, kInstaller, kInstaller);
+    UpdateConfig update = updateFor(server);
+    if (missing == QLatin1String("version"))
+        update.versionUrl.clear();
+    else if (missing == QLatin1String("installer"))
+        update.installerUrl.clear();
+    else
+        update.publicKeyFile.clear();
+    CloudClient client(configFor(server));
+    RecordingLauncher launcher;
+    ScriptedInteraction ui;
+    ui.queueAnswer(true);
+    UpdateCheck check(client, update, launcher, ui);
+    QCOMPARE(int(check.run()), int(UpdateCheck::Outcome::NotConfigured));
+    QVERIFY(ui.events().isEmpty());
+    QVERIFY(launcher.started.isEmpty());
+    // Not even the probe went out.
+    QVERIFY(server.requests().isEmpty());
+}
+
 void TestUpdateCheck::signedInstallerIsDownloadedPrivatelyAndStarted()
 {
     CloudStandIn server;
@@ -241,7 +275,7 @@ void TestUpdateCheck::untrustedInstallerIsDeleted_data()
     QTest::addColumn<QString>("what");
     QTest::newRow("tampered installer") << "tampered";
     QTest::newRow("signature missing") << "no signature";
-    QTest::newRow("no key configured") << "no key";
+    QTest::newRow("key file missing") << "no key";
     QTest::newRow("another key") << "other key";
 }
 
@@ -256,9 +290,9 @@ void TestUpdateCheck::untrustedInstallerIsDeleted()
     UpdateConfig update = updateFor(server);
     if (what == QLatin1String("no signature"))
         update.signatureUrl = server.baseUrl() + QStringLiteral("/descargas/otra.sig");
-    if (what == QLatin1String("no key"))
-        update.publicKeyFile.clear();
     QTemporaryDir keys;
+    if (what == QLatin1String("no key"))
+        update.publicKeyFile = keys.filePath(QStringLiteral("no-esta.pub.pem"));
     if (what == QLatin1String("other key")) {
         update.publicKeyFile = keys.filePath(QStringLiteral("otra.pub.pem"));
         const QString otherPrivate = keys.filePath(QStringLiteral("otra.pem"));

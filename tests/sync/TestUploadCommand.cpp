@@ -5,6 +5,7 @@
 
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +31,8 @@ class TestUploadCommand : public QObject
 
 private Q_SLOTS:
     void uploadsWhatChangedAndClearsTheFlags();
+    void offlineQueuesTheDayOnceAndTheNextUploadSendsTheQueue_data();
+    void offlineQueuesTheDayOnceAndTheNextUploadSendsTheQueue();
     void failures_data();
     void failures();
 
@@ -83,7 +86,7 @@ void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
     execSql(test.db(), QStringLiteral("INSERT INTO RETROVENTA (REGISTRO, CEDULA, CAPITAL) VALUES (7, '123', 5000)"));
     execSql(test.db(),
         QStringLiteral("INSERT INTO ABONOS (IDABONO, FECHA, NOMBRE, ABONO) VALUES (1, '2026-03-05', 'Ana', 100)"));
-    // A contract was removed in an earlier run that ended offline.
+    // A contract was removed in an earlier run that ended offline (an earlier version kept that in the settings).
     test.settings().setValue(QStringLiteral("cloud/resendContracts"), QStringLiteral("1"));
     test.settings().setValue(QStringLiteral("cloud/emptyContractsNode"), QStringLiteral("1"));
 
@@ -94,13 +97,15 @@ void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
     QCOMPARE(server.data().value(QStringLiteral("retroventa")).toObject().keys(), QStringList { QStringLiteral("7") });
     QCOMPARE(server.data().value(QStringLiteral("abonos")).toObject().keys(), QStringList { QStringLiteral("1") });
     const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 10); // the deletion and nine jobs
+    QCOMPARE(lines.size(), 11); // the pending queue, the deletion and nine jobs
+    QCOMPARE(lines.at(0), QStringLiteral("{\"kept\":0,\"queue\":\"PENDIENTESUBIDA\",\"sent\":0}"));
     QVERIFY2(
-        lines.at(1).contains(QStringLiteral("\"message\":\"Subida completa: 1 registros.\"")), qPrintable(lines.at(1)));
+        lines.at(2).contains(QStringLiteral("\"message\":\"Subida completa: 1 registros.\"")), qPrintable(lines.at(2)));
     for (const QString& secret : { kKey, kPassword, kToken })
         QVERIFY(!run.out.contains(secret) && !run.err.contains(secret));
-    QCOMPARE(test.settings().value(QStringLiteral("cloud/resendContracts")), QStringLiteral("0"));
-    QCOMPARE(test.settings().value(QStringLiteral("cloud/emptyContractsNode")), QStringLiteral("0"));
+    const QSettings state(test.dir() + QStringLiteral("/valmora-estado.ini"), QSettings::IniFormat);
+    QCOMPARE(state.value(QStringLiteral("cloud/resendContracts")).toString(), QStringLiteral("0"));
+    QCOMPARE(state.value(QStringLiteral("cloud/emptyContractsNode")).toString(), QStringLiteral("0"));
 
     // Nothing changed since: the contracts are not sent again, the rest is, and the cloud stays the same.
     const QJsonObject before = server.data();
@@ -110,6 +115,55 @@ void TestUploadCommand::uploadsWhatChangedAndClearsTheFlags()
     QCOMPARE(server.data(), before);
     for (const CloudStandIn::Request& request : server.requests())
         QVERIFY(!request.path.startsWith(QLatin1String("/retroventa")));
+}
+
+void TestUploadCommand::offlineQueuesTheDayOnceAndTheNextUploadSendsTheQueue_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("offline") << "offline"
+                             << "No hay conexión con la nube";
+    QTest::newRow("no cloud configured") << "unconfigured"
+                                         << "La nube no está configurada";
+}
+
+void TestUploadCommand::offlineQueuesTheDayOnceAndTheNextUploadSendsTheQueue()
+{
+    QFETCH(QString, why);
+    QFETCH(QString, says);
+    TestDatabase test(QDate(2026, 3, 5));
+    CloudStandIn server;
+    server.setAccount(kKey, kEmail, kPassword, kToken);
+    configure(test, server);
+    execSql(test.db(),
+        QStringLiteral("INSERT INTO ABONOS (IDABONO, FECHA, NOMBRE, ABONO) VALUES (1, '2026-03-05', 'Ana', 100)"));
+    if (why == QLatin1String("offline"))
+        server.addFailure({ QStringLiteral("/"), 0, 503, 0, false });
+    else
+        test.settings().setValue(QStringLiteral("cloud/apiKey"), QString());
+
+    // Twice without the cloud: the day's payment waits in the queue once.
+    for (int round = 0; round < 2; ++round) {
+        const Run run = upload(test);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("Los pagos del día quedaron en la cola")), qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), QStringLiteral("{\"node\":\"ABONOS\",\"queued\":1}"));
+    }
+    test.db().open();
+    QCOMPARE(countRows(test.db(), QStringLiteral("PENDIENTESUBIDA")), 1);
+    QVERIFY(server.requests("PUT").isEmpty());
+
+    // Back online: the queue goes first, under its own node, and is emptied.
+    server.clearFailures();
+    configure(test, server);
+    const Run run = upload(test);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.out + run.err));
+    QVERIFY2(run.out.startsWith(QStringLiteral("{\"kept\":0,\"queue\":\"PENDIENTESUBIDA\",\"sent\":1}")),
+        qPrintable(run.out));
+    QCOMPARE(server.data().value(QStringLiteral("ABONOS")).toObject().keys(), QStringList { QStringLiteral("1") });
+    test.db().open();
+    QCOMPARE(countRows(test.db(), QStringLiteral("PENDIENTESUBIDA")), 0);
 }
 
 void TestUploadCommand::failures_data()

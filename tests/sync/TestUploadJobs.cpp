@@ -7,8 +7,11 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QFile>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -88,6 +91,7 @@ private Q_SLOTS:
     void emptyTablesStillFinish();
     void rowsAreReadBeforeAnythingIsSent();
     void contractFlagsOutliveTheRun();
+    void programStateStaysOutOfTheOperatorsSettings();
 };
 
 void TestUploadJobs::eachJobSendsItsRecord_data()
@@ -347,6 +351,39 @@ void TestUploadJobs::contractFlagsOutliveTheRun()
     Session third;
     third.attachUploadFlags(&test.settings());
     QVERIFY(!third.swretro);
+}
+
+void TestUploadJobs::programStateStaysOutOfTheOperatorsSettings()
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("valmora.ini"));
+    // The operator's own file, with comments and an order of its own, and the flag an earlier version stored in it.
+    const QByteArray written = "; Tienda del centro\n[database]\npath=/datos/VA.fdb\n\n; la nube\n[cloud]\n"
+                               "resendContracts=1\nemail=caja@tienda.co\n";
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(written);
+    }
+    Settings settings(ini);
+    {
+        Session session;
+        session.attachUploadFlags(&settings);
+        QVERIFY(session.swretro); // carried over
+        QVERIFY(!session.swretro1);
+        session.markContractsRemoved();
+        session.setUploadFlags(false, false);
+    }
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), written);
+    // The state file rules from then on: the old key left in the operator's file counts no more.
+    Session next;
+    next.attachUploadFlags(&settings);
+    QVERIFY(!next.swretro);
+    QVERIFY(!next.swretro1);
+    const QSettings state(folder.filePath(QStringLiteral("valmora-estado.ini")), QSettings::IniFormat);
+    QCOMPARE(state.value(QStringLiteral("cloud/resendContracts")).toString(), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestUploadJobs)

@@ -1,5 +1,7 @@
 #include "app/Core.h"
+#include "app/ExitSequence.h"
 #include "db/Query.h"
+#include "support/CloudStandIn.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/SkipOrFail.h"
 #include "support/TestDatabase.h"
@@ -8,6 +10,8 @@
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSet>
 #include <QToolBar>
 #include <QtTest>
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void fitsA1024x768Screen();
     void toolbarPicturesComeFromTheIconTheme();
     void toolbarEntriesShowAShortNameUnderThePicture();
+    void aRefusedUploadStillLetsTheOperatorLeave();
 };
 
 void TestMenuWindow::scalesTo1280x1024()
@@ -152,6 +157,61 @@ void TestMenuWindow::toolbarEntriesShowAShortNameUnderThePicture()
         QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
         QVERIFY2(button->geometry().right() < toolbar->width(), qPrintable(action->text()));
     }
+}
+
+void TestMenuWindow::aRefusedUploadStillLetsTheOperatorLeave()
+{
+    TestDatabase test;
+    QTemporaryDir drive;
+    CloudStandIn server;
+    // The cloud answers, but refuses the sync account's sign-in.
+    server.setAccount(QStringLiteral("clave"), QStringLiteral("sync@valmora.test"), QStringLiteral("otra"), "t");
+    Settings& settings = test.settings();
+    settings.setValue(QStringLiteral("cloud/databaseUrl"), server.baseUrl());
+    settings.setValue(QStringLiteral("cloud/signInUrl"), server.signInUrl());
+    settings.setValue(QStringLiteral("cloud/probeUrl"), server.probeUrl());
+    settings.setValue(QStringLiteral("cloud/caFile"), TestCertificates::get().caFile);
+    settings.setValue(QStringLiteral("cloud/apiKey"), QStringLiteral("clave"));
+    settings.setValue(QStringLiteral("cloud/email"), QStringLiteral("sync@valmora.test"));
+    settings.setValue(QStringLiteral("cloud/password"), QStringLiteral("secreta"));
+    settings.setValue(QStringLiteral("backup/folder"), drive.path());
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    MenuWindow menu(core);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    // "Sí" to the question, "Reintentar" once, then "Salir sin subir"; any other box is read and closed.
+    QStringList failures;
+    QTimer operatorHand;
+    connect(&operatorHand, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box || !box->isVisible())
+                continue;
+            if (box->objectName() == QLatin1String("subidaFallidaBox")) {
+                failures << box->text();
+                const QString choice
+                    = failures.size() == 1 ? QStringLiteral("Reintentar") : QStringLiteral("Salir sin subir");
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text() == choice)
+                        button->click();
+                }
+            } else if (QAbstractButton* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+            } else {
+                box->accept();
+            }
+        }
+    });
+    operatorHand.start(5);
+    QSignalSpy ends(&core.exitSequence(), &ExitSequence::programEnds);
+    QVERIFY(menu.close());
+    QVERIFY(ends.wait(5000));
+    QCOMPARE(failures.size(), 2);
+    QVERIFY2(failures.first().startsWith(QStringLiteral("Error al subir datos: ")), qPrintable(failures.first()));
+    QVERIFY(!menu.isVisible());
+    QCOMPARE(QDir(drive.filePath(QStringLiteral("CopiaDeSeguridad"))).entryList(QDir::Files).size(), 1);
 }
 
 QTEST_MAIN(TestMenuWindow)

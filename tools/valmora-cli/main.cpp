@@ -5,6 +5,7 @@
 // valmora-cli restore --db FILE BACKUP
 #include "app/Core.h"
 #include "app/ScriptRunner.h"
+#include "app/ScriptedInteraction.h"
 #include "app/TerminationSignals.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
@@ -12,6 +13,7 @@
 #include "db/DbError.h"
 #include "sync/Backup.h"
 #include "sync/CloudClient.h"
+#include "sync/PendingUploads.h"
 #include "sync/UploadJobs.h"
 
 #include <QDir>
@@ -53,8 +55,11 @@ int fail(const QString& message)
     return 1;
 }
 
-// Sends the shop's records to the configured cloud as the exit does, without a window, and prints one JSON line per
-// job. The contracts go when they changed since the last upload, or when asked with --contracts.
+// Sends the shop's records to the configured cloud as the exit does, without a window and without the backup (that
+// is the backup command), and prints one JSON line per step. Offline, or with no cloud configured, the working
+// day's payments go to the pending queue, as at an offline exit, and it ends with 1. Online the pending queue goes
+// first, then the contracts node is emptied when a contract left custody, then the jobs; the contracts go when they
+// changed since the last upload, or when asked with --contracts.
 int runUpload(Settings& settings, const QStringList& args)
 {
     QString dbPath, today;
@@ -81,17 +86,23 @@ int runUpload(Settings& settings, const QStringList& args)
         now = QDateTime(date, QTime(12, 0));
     }
 
-    const CloudConfig config = CloudConfig::fromSettings(settings);
-    CloudClient client(config);
-    if (!client.HayInternet(CloudClient::Probe::Exit))
-        return fail(QStringLiteral("No hay conexión con la nube. Revise la conexión a Internet y la dirección de "
-                                   "prueba (cloud/probeUrl) en %1.")
-                        .arg(settings.fileName()));
-
     FixedClock clock(now);
     Core core(settings, clock);
     core.openDatabase();
     Session& session = core.session();
+    const CloudConfig config = CloudConfig::fromSettings(settings);
+    CloudClient client(config);
+    const bool configured = config.configured();
+    if (!configured || !client.HayInternet(CloudClient::Probe::Exit)) {
+        const int queued = queueDayPayments(core.database(), session.date);
+        printLine({ { QStringLiteral("node"), kPendingPaymentsNode }, { QStringLiteral("queued"), queued } });
+        const QString why = configured
+            ? QStringLiteral("No hay conexión con la nube. Revise la conexión a Internet y la dirección de prueba "
+                             "(cloud/probeUrl) en %1.")
+            : QStringLiteral("La nube no está configurada: faltan cloud/apiKey o cloud/password en %1.");
+        return fail(why.arg(settings.fileName())
+            + QStringLiteral(" Los pagos del día quedaron en la cola para la próxima subida."));
+    }
 
     QString token;
     try {
@@ -100,6 +111,14 @@ int runUpload(Settings& settings, const QStringList& args)
         return fail(QStringLiteral("Error al subir datos: ") + e.text());
     }
     int failures = 0;
+    ScriptedInteraction said;
+    const PendingSendResult pending = SubirPendientesAFirebase(core.database(), client, token, said);
+    printLine({ { QStringLiteral("queue"), QStringLiteral("PENDIENTESUBIDA") },
+        { QStringLiteral("sent"), pending.sent }, { QStringLiteral("kept"), pending.kept } });
+    for (const QString& message : said.messages())
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (pending.kept > 0)
+        ++failures;
     if (session.swretro1) {
         const QString problem = client.BorrarRetroventaFirebase(token);
         printLine({ { QStringLiteral("node"), QStringLiteral("retroventa") },
@@ -152,8 +171,9 @@ void checkNotInUse(const Settings& settings, const QString& path)
     probe.close();
 }
 
-// Copies the database into <folder>/CopiaDeSeguridad/Backup_….fdb with the exit's safe copy. Without --to the folder
-// is backup/folder of the settings or the first removable drive. Prints {"backup": path}.
+// Backs the database up into <folder>/CopiaDeSeguridad/Backup_….fdb with the exit's online backup: a local file
+// that no other program has open, or a database on a server ("host:path", "host/port:path") while the terminals work.
+// Without --to the folder is backup/folder of the settings or the first removable drive. Prints {"backup": path}.
 int runBackup(Settings& settings, const QStringList& args)
 {
     QString dbPath, folder;
@@ -168,7 +188,8 @@ int runBackup(Settings& settings, const QStringList& args)
     }
     if (dbPath.isEmpty())
         return usage();
-    if (!QFileInfo(dbPath).isFile())
+    const bool local = Database::isLocal(dbPath);
+    if (local && !QFileInfo(dbPath).isFile())
         return fail(QStringLiteral("La base de datos no se encontró."));
     if (folder.isEmpty()) {
         const QStringList roots = removableDrivesFromSettings(settings)->roots();
@@ -177,14 +198,16 @@ int runBackup(Settings& settings, const QStringList& args)
                                        "--to."));
         folder = roots.first();
     }
-    checkNotInUse(settings, dbPath);
+    if (local)
+        checkNotInUse(settings, dbPath);
     const QString target = QDir(folder).filePath(QStringLiteral("CopiaDeSeguridad"));
     if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
         return fail(QStringLiteral("No se pudo crear la carpeta en la memoria USB."));
     const QString file = QDir(target).filePath(backupFileName(QDateTime::currentDateTime()));
-    const DatabaseSettings db = settings.database();
+    DatabaseSettings db = settings.database();
+    db.path = dbPath;
     try {
-        copyDatabaseFile(dbPath, file, db.user, db.password);
+        writeBackup(db, file);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error al realizar la copia de seguridad: ") + QString::fromUtf8(e.what()));
     }
@@ -192,8 +215,9 @@ int runBackup(Settings& settings, const QStringList& args)
     return 0;
 }
 
-// Puts a backup in the database's place. The backup must open as a database; the file it replaces is kept beside it
-// as <file>.anterior. Prints {"restored": file, "previous": kept file or null}.
+// Puts a backup (or a plain copy of a database file) in the place of a local database file once it proved whole and
+// a shop's database; the file it replaces is kept beside it under its own dated name. Prints
+// {"restored": file, "previous": kept file or null}.
 int runRestore(Settings& settings, const QStringList& args)
 {
     QString dbPath, backup;
@@ -210,22 +234,17 @@ int runRestore(Settings& settings, const QStringList& args)
         return usage();
     if (!QFileInfo(backup).isFile())
         return fail(QStringLiteral("No se encontró la copia %1.").arg(QDir::toNativeSeparators(backup)));
-    const DatabaseSettings db = settings.database();
-    QString previous;
+    DatabaseSettings db = settings.database();
+    db.path = dbPath;
+    RestoreOutcome outcome;
     try {
-        if (QFileInfo(dbPath).exists()) {
-            checkNotInUse(settings, dbPath);
-            previous = dbPath + QStringLiteral(".anterior");
-            copyDatabaseFile(dbPath, previous, db.user, db.password);
-        }
-        copyDatabaseFile(backup, dbPath, db.user, db.password);
-    } catch (const DbError&) {
-        throw;
+        outcome = restoreBackup(db, backup, QDateTime::currentDateTime());
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error al restaurar la copia de seguridad: ") + QString::fromUtf8(e.what()));
     }
-    printLine({ { QStringLiteral("restored"), QDir::toNativeSeparators(dbPath) },
-        { QStringLiteral("previous"), previous.isEmpty() ? QJsonValue() : QJsonValue(previous) } });
+    printLine({ { QStringLiteral("restored"), QDir::toNativeSeparators(QFileInfo(dbPath).absoluteFilePath()) },
+        { QStringLiteral("previous"),
+            outcome.previous.isEmpty() ? QJsonValue() : QJsonValue(QDir::toNativeSeparators(outcome.previous)) } });
     return 0;
 }
 
