@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/DateText.h"
 #include "base/Interaction.h"
+#include "base/Money.h"
 #include "base/Refusal.h"
 #include "base/Settings.h"
 #include "db/Database.h"
@@ -151,6 +152,7 @@ void FreeIncomePage::GuardarIngresoLibre(Interaction& ui)
     refreshList();
     selectRow(kIngresos, rowWithId(list(kIngresos), *id));
     Q_EMIT incomeWritten();
+    Q_EMIT saved(QStringLiteral("Guardado: ingreso libre de %1").arg(groupThousands(*total)));
 }
 
 void FreeIncomePage::editCell(Interaction& ui)

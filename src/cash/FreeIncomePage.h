@@ -56,6 +56,8 @@ public:
 Q_SIGNALS:
     // ILIBRE changed: the cash box's income is stale.
     void incomeWritten();
+    // An income was saved; the text says which, for the window's status line.
+    void saved(const QString& notice);
 
 private:
     int currentId() const;

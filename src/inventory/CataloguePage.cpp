@@ -282,6 +282,7 @@ void CataloguePage::GuardarArticuloCatalogo(Interaction& ui)
     setPicture(kFoto, {});
     // The catalogue tab's list follows: the same statement again.
     reloadCatalogue();
+    Q_EMIT saved(QStringLiteral("Guardado: %1 en el catálogo").arg(nombre));
 }
 
 void CataloguePage::Cargar()

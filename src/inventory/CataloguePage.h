@@ -97,6 +97,8 @@ Q_SIGNALS:
     void entryHandedOff(const CatalogueEntry& entry);
     // The entry had a photo: the operation window comes forward and this window closes.
     void closeRequested();
+    // An entry was saved; the text says which, for the window's status line.
+    void saved(const QString& notice);
     // A category was added here: the other category choosers are stale.
     void categoriesChanged(Interaction& ui);
 

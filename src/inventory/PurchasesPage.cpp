@@ -488,9 +488,12 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
         return;
     if (field(kIdCompra) != kIdCompra) {
         if (restock(m_db, readInteger(field(kIdCompra)), *purchase, m_clock.today())) {
+            const qint32 id = readInteger(field(kIdCompra));
             setField(kIdCompra, kIdCompra);
             refreshList();
             inventoryChanged();
+            Q_EMIT saved(QStringLiteral("Guardado: %1 unidad(es) más del artículo %2")
+                             .arg(groupThousands(purchase->quantity), QString::number(id)));
         }
         return;
     }
@@ -500,6 +503,7 @@ void PurchasesPage::GuardarCompraDirecta(Interaction& ui)
         return;
     const int numero = writePurchase(m_db, *purchase, purchasedArticle(*this, *purchase, m_session.date));
     showPurchaseSaved(numero);
+    Q_EMIT saved(QStringLiteral("Guardado: compra %1").arg(numero));
 }
 
 void PurchasesPage::showPurchaseSaved(int numero)

@@ -116,6 +116,8 @@ Q_SIGNALS:
     void inventoryWritten();
     // The operation window brings this page to the front.
     void showRequested();
+    // A purchase was saved; the text says which, for the window's status line.
+    void saved(const QString& notice);
 
 private:
     void showPurchaseSaved(int numero);

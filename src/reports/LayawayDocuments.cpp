@@ -145,6 +145,12 @@ Column numberColumn(qreal left, qreal width, const QString& caption, const QStri
     return Column { left, width, caption, column(name, FieldFormat::Number), kRight, sum };
 }
 
+// The amounts a client is handed: "$" as on every receipt.
+Column moneyColumn(qreal left, qreal width, const QString& caption, const QString& name)
+{
+    return Column { left, width, caption, column(name, FieldFormat::Money), kRight, QString() };
+}
+
 } // namespace
 
 ReportTemplate reciboPlanTemplate(const Settings& settings)
@@ -199,9 +205,9 @@ ReportTemplate pagosPlanTemplate(const Settings& settings)
         textColumn(0, 70, QStringLiteral("ARTICULO"), QStringLiteral("ARTICULO")),
         Column { 72, 28, QStringLiteral("FECHA/PAGO"),
             column(QStringLiteral("FECHAPAGO"), FieldFormat::Date, kShortDate), kLeft, QString() },
-        numberColumn(102, 30, QStringLiteral("Pago/Ante"), QStringLiteral("PAGOANTERIOR")),
-        numberColumn(134, 30, QStringLiteral("Pago"), QStringLiteral("MONTO")),
-        numberColumn(166, kWidth - 166, QStringLiteral("SALDO"), QStringLiteral("SALDO")),
+        moneyColumn(102, 30, QStringLiteral("Pago/Ante"), QStringLiteral("PAGOANTERIOR")),
+        moneyColumn(134, 30, QStringLiteral("Pago"), QStringLiteral("MONTO")),
+        moneyColumn(166, kWidth - 166, QStringLiteral("SALDO"), QStringLiteral("SALDO")),
     };
     receipt.pageHeader.height = 8;
     receipt.pageHeader.elements << box(QRectF(0, 0, kWidth, 6.5), 0, kBandGray);

@@ -58,8 +58,14 @@ const QString kComprasSql = QStringLiteral("SELECT a.ID, a.DETALLE, a.FECHA, a.M
     + inMonthOfAuxDay(QStringLiteral("a.FECHA")) + kComprasWhere + QStringLiteral(" ORDER BY a.FECHA, a.ID");
 const QString kComprasTotalSql = QStringLiteral("SELECT SUM(a.MES1) AS MES1 FROM COMDIRECTA a, AUX x WHERE ")
     + inMonthOfAuxDay(QStringLiteral("a.FECHA")) + kComprasWhere;
-const QString kCajaSql = QStringLiteral("SELECT a.FECHA, a.USUARIO, a.CAJAINICIO, a.CIERRECAJA FROM HYCAJA a, "
-                                        "AUX x WHERE ")
+// The history row keeps "Usuario. " + employee and the closing's observation run together; the list parts them
+// with a blank, by the longest employee name the text starts with (a row no employee matches shows as stored).
+const QString kCajaSql
+    = QStringLiteral("SELECT a.FECHA, COALESCE((SELECT FIRST 1 TRIM(TRAILING FROM 'Usuario. ' || u.EMPLEADO || ' ' || "
+                     "TRIM(LEADING FROM SUBSTRING(a.USUARIO FROM CHAR_LENGTH('Usuario. ' || u.EMPLEADO) + 1))) "
+                     "FROM USUARIO u WHERE u.EMPLEADO > '' AND a.USUARIO STARTING WITH 'Usuario. ' || u.EMPLEADO "
+                     "ORDER BY CHAR_LENGTH(u.EMPLEADO) DESC), a.USUARIO) AS USUARIO, a.CAJAINICIO, a.CIERRECAJA "
+                     "FROM HYCAJA a, AUX x WHERE ")
     + inAuxMonth(QStringLiteral("a.FECHA")) + QStringLiteral(" ORDER BY a.FECHA, a.ID");
 
 // Every part of the month, each 0 when nothing was recorded. The net profit adds the layaway profit by the

@@ -70,6 +70,27 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
             header->setText(value);
     });
 
+    // Whether the box is open, in the header's row: every figure below counts only while it is.
+    auto* estado = new QLabel;
+    estado->setObjectName(QStringLiteral("estadoCajaLabel"));
+    estado->setFont(bolder(estado->font(), 1.1));
+    auto showState = [estado, &page]() {
+        if (page.isOpen()) {
+            estado->setText(QStringLiteral("Caja abierta desde el %1")
+                                .arg(page.figures().opened.toString(QStringLiteral("dd/MM/yyyy"))));
+            estado->setStyleSheet(QStringLiteral("color: #006400;"));
+        } else {
+            estado->setText(QStringLiteral("Caja cerrada"));
+            estado->setStyleSheet(QStringLiteral("color: #b00000;"));
+        }
+    };
+    showState();
+    connect(&page, &CashBoxPage::figuresChanged, estado, showState);
+    connect(&page, &CashBoxPage::boxChanged, estado, showState);
+    auto* headerRow = new QHBoxLayout;
+    headerRow->addWidget(header, 1);
+    headerRow->addWidget(estado);
+
     // The rows in their order: the incomes (with their total) on the left, the expenses on the right.
     auto* ingresos = new QGroupBox(QStringLiteral("Ingresos"));
     ingresos->setObjectName(QStringLiteral("ingresosGroupBox"));
@@ -221,7 +242,7 @@ CashBoxWindow::CashBoxWindow(CashBoxPage& page, QWidget* parent)
     bottom->addWidget(salir);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(header);
+    layout->addLayout(headerRow);
     layout->addLayout(columns, 1);
     layout->addLayout(bottom);
     resize(980, 570);

@@ -96,8 +96,12 @@ CashReceiptWindow::CashReceiptWindow(CashReceiptPage& page, QWidget* parent)
     forma->addItems({ QString(), CashReceiptPage::kContado, CashReceiptPage::kTransferencia });
     m_binder->bindComboText(CashReceiptPage::kFormaPago, forma);
     auto* observacion = lineEdit(QStringLiteral("observacionLineEdit"), CashReceiptPage::kObservacion, false);
-    auto* saldo = lineEdit(QStringLiteral("saldoLineEdit"), CashReceiptPage::kSaldo, true);
-    saldo->setAlignment(Qt::AlignRight);
+    // The pending amount reads like every other amount: grouped by thousands.
+    auto* saldo = new AmountLineEdit;
+    saldo->setObjectName(QStringLiteral("saldoLineEdit"));
+    saldo->setPlaceholderText(CashReceiptPage::kSaldo);
+    saldo->setToolTip(CashReceiptPage::kSaldo);
+    saldo->setReadOnly(true);
     m_binder->bindLineEdit(CashReceiptPage::kArticulo, articulo);
     m_binder->bindLineEdit(CashReceiptPage::kObservacion, observacion);
     m_binder->bindLineEdit(CashReceiptPage::kSaldo, saldo);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -113,6 +114,11 @@ CatalogueWindow::CatalogueWindow(CataloguePage& page, CategoryMaintenancePage& m
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(bottom);
+    auto* status = new QStatusBar;
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    connect(&page, &CataloguePage::saved, status, [status](const QString& notice) { status->showMessage(notice); });
     resize(900, 600);
 
     // An entry with a photo went to the purchase page: the operation window comes forward, this one closes.

@@ -61,7 +61,12 @@ CreditListWidget::CreditListWidget(Core& core, WidgetInteraction& ui, QWidget* p
         this);
     binder->bindTable(CreditListPage::kVentas, ventas, model);
     ventas->verticalHeader()->hide();
+    // The figures as wide as they need, the article and the client share what is left: the pending amount, the
+    // last column, shows without scrolling.
+    ventas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ventas->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    ventas->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    ventas->horizontalHeader()->setStretchLastSection(false);
     connect(ventas, &QTableView::doubleClicked, this, [&page, &ui](const QModelIndex& index) {
         page.selectRow(CreditListPage::kVentas, index.row());
         page.run(CreditListPage::kMostrarRecibos, ui);
@@ -76,7 +81,9 @@ CreditListWidget::CreditListWidget(Core& core, WidgetInteraction& ui, QWidget* p
     binder->bindTable(CreditListPage::kRecibos, recibos, recibosModel);
     recibos->verticalHeader()->hide();
     recibos->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    recibos->setMaximumWidth(300);
+    recibos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    recibos->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    recibos->horizontalHeader()->setStretchLastSection(false);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(CreditListPage::kBuscar));
@@ -84,9 +91,10 @@ CreditListWidget::CreditListWidget(Core& core, WidgetInteraction& ui, QWidget* p
     top->addWidget(cartera);
     top->addStretch(1);
     top->addWidget(dia);
-    auto* lists = new QHBoxLayout;
-    lists->addWidget(ventas, 1);
-    lists->addWidget(recibos);
+    // The sales take the page's whole width; the chosen sale's receipts go below them.
+    auto* lists = new QVBoxLayout;
+    lists->addWidget(ventas, 2);
+    lists->addWidget(recibos, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(top);

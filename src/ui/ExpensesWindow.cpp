@@ -170,6 +170,8 @@ ExpensesWindow::ExpensesWindow(ExpensesPage& page, QWidget* parent)
     layout->addWidget(navigator);
     layout->addWidget(m_gastos, 1);
     layout->addWidget(consulta);
+    // A clerk sees no list: the room it leaves stays empty instead of stretching the header and the kinds.
+    layout->addStretch(0);
     layout->addLayout(bottom);
     resize(880, 600);
 }

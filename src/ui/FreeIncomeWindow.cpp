@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -129,6 +130,11 @@ FreeIncomeWindow::FreeIncomeWindow(FreeIncomePage& page, QWidget* parent)
     layout->addLayout(entry);
     layout->addLayout(navRow);
     layout->addWidget(m_ingresos, 1);
+    auto* status = new QStatusBar;
+    status->setObjectName(QStringLiteral("statusBar"));
+    status->setSizeGripEnabled(false);
+    layout->addWidget(status);
+    connect(&page, &FreeIncomePage::saved, status, [status](const QString& notice) { status->showMessage(notice); });
     resize(760, 540);
 }
 

@@ -79,6 +79,8 @@ IntakeWidget::IntakeWidget(Core& core, WidgetInteraction& ui, QWidget* parent)
                                       { QStringLiteral("FECHAF"), QStringLiteral("Fecha/Pago"), false } },
         this);
     m_bandBinder->bindTable(RetroventaPage::kContratos, m_contracts, model);
+    // Every column as wide as its caption and figures; the description takes what is left.
+    m_contracts->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_contracts->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     m_contracts->horizontalHeader()->setStretchLastSection(false);
     m_contracts->setMinimumHeight(90);

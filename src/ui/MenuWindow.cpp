@@ -6,6 +6,8 @@
 #include "app/Scaling.h"
 #include "app/TerminationSignals.h"
 #include "base/Session.h"
+#include "cash/CashBoxPage.h"
+#include "contracts/IntakeSubPage.h"
 #include "inventory/PurchasesPage.h"
 #include "ui/AdditionsWidget.h"
 #include "ui/CreditListWidget.h"
@@ -91,6 +93,8 @@ const Restriction kRestrictedPages[] = {
 
 } // namespace
 
+const QString MenuWindow::kBoxClosedWarning = QStringLiteral("Caja cerrada: ábrala en CAJA DE OPERACIÓN DIARIA");
+
 const QStringList& MenuWindow::pageCaptions()
 {
     static const QStringList captions = {
@@ -159,6 +163,13 @@ MenuWindow::MenuWindow(Core& core, QWidget* parent)
     QWidget* purchasesFrame = m_pageFrames.value(pageCaptions().at(2));
     connect(&m_core.purchases(), &PurchasesPage::showRequested, m_tabs,
         [this, purchasesFrame]() { m_tabs->setCurrentWidget(purchasesFrame); });
+    // Saves that show no message of their own say so on the status line.
+    for (IntakeSubPage* intake : { &m_core.intakeOro(), &m_core.intakeArticulo(), &m_core.intakeVehiculo() }) {
+        connect(intake, &IntakeSubPage::saved, this,
+            [this]() { showNotice(QStringLiteral("Guardado: contrato %1").arg(m_core.session().lastSaved.id)); });
+    }
+    connect(&m_core.purchases(), &PurchasesPage::saved, this, &MenuWindow::showNotice);
+    connect(&m_core.cashBox(), &CashBoxPage::boxChanged, this, &MenuWindow::showBoxState);
 }
 
 MenuWindow::~MenuWindow() = default;
@@ -206,8 +217,26 @@ void MenuWindow::buildStatusLine()
     m_userIdLabel = new QLabel(this);
     m_userIdLabel->setObjectName(QStringLiteral("idUsuarioLabel"));
     statusBar()->addWidget(m_welcomeLabel, 1);
+    m_boxClosedLabel = new QLabel(kBoxClosedWarning, this);
+    m_boxClosedLabel->setObjectName(QStringLiteral("cajaCerradaLabel"));
+    m_boxClosedLabel->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_boxClosedLabel->hide();
+    statusBar()->addPermanentWidget(m_boxClosedLabel);
     statusBar()->addPermanentWidget(idCaption);
     statusBar()->addPermanentWidget(m_userIdLabel);
+}
+
+void MenuWindow::showNotice(const QString& text) { statusBar()->showMessage(text, 15000); }
+
+void MenuWindow::showBoxState()
+{
+    bool open = true;
+    try {
+        open = CashBoxPage::HayCajaAbierta(m_core.database());
+    } catch (const std::exception&) {
+        // Without the database there is nothing to warn about here; the operations say what failed.
+    }
+    m_boxClosedLabel->setVisible(!open);
 }
 
 QWidget* MenuWindow::pageFrame(const QString& caption) const { return m_pageFrames.value(caption); }
@@ -249,6 +278,7 @@ void MenuWindow::changeEvent(QEvent* event)
 
 void MenuWindow::activateModel()
 {
+    showBoxState();
     try {
         m_core.menu().activate();
     } catch (const std::exception& e) {

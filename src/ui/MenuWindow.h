@@ -19,6 +19,8 @@ class MenuWindow : public QMainWindow
 public:
     // The pages in their fixed order.
     static const QStringList& pageCaptions();
+    // The status line's warning while the daily box is closed.
+    static const QString kBoxClosedWarning;
 
     explicit MenuWindow(Core& core, QWidget* parent = nullptr);
     ~MenuWindow() override;
@@ -51,6 +53,10 @@ private:
     void buildToolbar();
     void buildStatusLine();
     void activateModel();
+    // A save's notice on the status line, for a while.
+    void showNotice(const QString& text);
+    // The closed-box warning follows the MCAJA row.
+    void showBoxState();
 
     Core& m_core;
     std::unique_ptr<WidgetInteraction> m_ui;
@@ -60,6 +66,7 @@ private:
     QLabel* m_dateLabel = nullptr;
     QLabel* m_welcomeLabel = nullptr;
     QLabel* m_userIdLabel = nullptr;
+    QLabel* m_boxClosedLabel = nullptr;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QWidget*> m_pageFrames;
     bool m_closing = false;

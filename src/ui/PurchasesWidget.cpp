@@ -120,6 +120,7 @@ QWidget* PurchasesWidget::buildForm()
     m_binder->bindLineEdit(PurchasesPage::kDescripcion, descripcion);
 
     auto* tipo = chooser(QStringLiteral("tipoComboBox"));
+    tipo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // three fixed kinds, "ELECTRODOMESTICO" the longest
     m_binder->bindChooser(PurchasesPage::kTipos, QStringLiteral("DES"), tipo, PurchasesPage::kTipo);
     connect(tipo, &QComboBox::activated, this, [this]() { run(PurchasesPage::kElegirTipo); });
     auto* categoria = chooser(QStringLiteral("categoriaComboBox"), true);
@@ -148,7 +149,8 @@ QWidget* PurchasesWidget::buildForm()
     m_binder->bindLineEdit(PurchasesPage::kCodigoBarra, barra);
     connect(unitario, &QLineEdit::editingFinished, this, [this]() { run(PurchasesPage::kSalirValorUnitario); });
 
-    // Three label-and-field pairs a row; the description takes what is left of the first.
+    // Three label-and-field pairs a row; the supplier takes the rest of the first, the description the free start
+    // of the last.
     auto place = [grid](int row, int column, const QString& caption, QWidget* widget, int span = 1) {
         if (!caption.isEmpty())
             grid->addWidget(new QLabel(caption), row, column);
@@ -156,8 +158,8 @@ QWidget* PurchasesWidget::buildForm()
     };
     grid->addWidget(siguiente, 0, 0);
     grid->addWidget(idCompra, 0, 1);
-    place(0, 2, PurchasesPage::kProveedor, proveedor);
-    grid->addWidget(descripcion, 0, 4, 1, 2);
+    place(0, 2, PurchasesPage::kProveedor, proveedor, 3);
+    grid->addWidget(descripcion, 3, 0, 1, 2);
     place(1, 0, PurchasesPage::kTipo, tipo);
     place(1, 2, PurchasesPage::kCategoria, categoria);
     place(1, 4, PurchasesPage::kSubcategoria, subcategoria);

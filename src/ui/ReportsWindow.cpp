@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -109,8 +110,11 @@ void ReportsWindow::fillChart()
     categories->append(months);
     m_chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
+    // The amounts read as money does everywhere: "$" and "." between thousands.
+    m_chart->setLocale(QLocale(QLocale::Spanish, QLocale::Colombia));
+    m_chart->setLocalizeNumbers(true);
     auto* values = new QValueAxis;
-    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->setLabelFormat(QStringLiteral("$%.0f"));
     m_chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
 }

@@ -355,7 +355,7 @@ QWidget* SalesWidget::buildGrid()
             { QStringLiteral("VALOR"), QStringLiteral("Valor/Compra"), true },
             { QStringLiteral("REGISTRO"), QStringLiteral("IdREG/Articulo"), false },
             { QStringLiteral("TIPO2"), QStringLiteral("Categoria"), false },
-            { QStringLiteral("MES1"), QStringLiteral("Costo / Unitario"), false } },
+            { QStringLiteral("MES1"), QStringLiteral("Costo / Unitario"), true } },
         this);
     m_model->editable = [&page](const QString& column) { return page.isEditable(column); };
     m_model->write = [this, &page](int r, const QString& column, const QString& text) {
@@ -384,7 +384,7 @@ QWidget* SalesWidget::buildGrid()
     m_articulos->setAlternatingRowColors(true);
     m_articulos->verticalHeader()->hide();
     m_articulos->verticalHeader()->setDefaultSectionSize(22);
-    sizeGridColumns(m_articulos, { 28, 60, 0, 56, 110, 96, 96, 60, 100, 70 });
+    sizeGridColumns(m_articulos, { 28, 60, 0, 56, 110, 96, 96, 60, 100, 96 });
     bindGridSelection(page, SalesPage::kArticulos, m_articulos);
     const int subcategoria = m_model->columnOf(QStringLiteral("SUBCATEGORIA"));
     connect(m_articulos->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +28,8 @@ struct DialogScope
     int& m_depth;
 };
 } // namespace
+
+const int WidgetInteraction::kTitleFrameRoom = 160;
 
 WidgetInteraction::WidgetInteraction(QWidget* window)
     : m_window(window)
@@ -55,11 +58,21 @@ bool WidgetInteraction::ask(const QString& text)
 std::optional<QString> WidgetInteraction::prompt(const QString& title, const QString& label)
 {
     DialogScope scope(m_dialogDepth);
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_window, title, label, QLineEdit::Normal, QString(), &ok);
-    if (!ok)
+    QInputDialog dialog(m_window);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // A narrow dialog has its title cut short by the window's frame ("Nuevo p…veedor"): room for the title in a
+    // bolder, larger type, and for the frame's buttons.
+    QFont titleFont = dialog.font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) * 6 / 5;
+    // The dialog's layout sets its size from its contents: the text box carries the width.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMinimumWidth(titleWidth + kTitleFrameRoom);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetInteraction::chooseFile(const QString& filter)

@@ -16,7 +16,9 @@ public:
     void message(const QString& text) override;
     void error(const QString& text) override;
     bool ask(const QString& text) override;
+    // The dialog is wide enough for its whole title and the window frame's buttons (kTitleFrameRoom pixels).
     std::optional<QString> prompt(const QString& title, const QString& label) override;
+    static const int kTitleFrameRoom;
     QString chooseFile(const QString& filter) override;
     void focus(const QString& field) override;
     void notify(const QString& name, const QString& title, const QString& body) override;

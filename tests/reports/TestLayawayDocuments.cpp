@@ -123,9 +123,9 @@ void TestLayawayDocuments::paymentsReceiptListsEveryPaymentOldestFirst()
         { QStringLiteral("Recibo de Caja - Plan Separe."), QStringLiteral("Recibo No: 5"), QStringLiteral("María Peña"),
             QStringLiteral("Valor Articulo: $ 150.000,00"), QStringLiteral("Pago Inicial: $ 50.000,00"),
             QStringLiteral("ARTICULO FECHA/PAGO Pago/Ante Pago SALDO"),
-            QStringLiteral("Televisor 12-13-2026 150.000,00 50.000,00 100.000,00"),
-            QStringLiteral("Televisor 12-13-2026 100.000,00 30.000,00 70.000,00"),
-            QStringLiteral("Televisor 12-14-2026 70.000,00 30.000,00 40.000,00"),
+            QStringLiteral("Televisor 12-13-2026 $ 150.000,00 $ 50.000,00 $ 100.000,00"),
+            QStringLiteral("Televisor 12-13-2026 $ 100.000,00 $ 30.000,00 $ 70.000,00"),
+            QStringLiteral("Televisor 12-14-2026 $ 70.000,00 $ 30.000,00 $ 40.000,00"),
             QStringLiteral("¡Gracias por su pago, Estamos para servirle.!") });
     QVERIFY2(missing.isEmpty(), qPrintable(missing + QStringLiteral("\n") + text));
     QVERIFY(!text.contains(QStringLiteral("600.000")));

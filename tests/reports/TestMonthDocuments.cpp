@@ -136,6 +136,7 @@ private Q_SLOTS:
     void creditProfitCountsOnceAcrossItsReceipts();
     void patrimonyPrintsOnlyTheChosenDay();
     void cashBoxHistoryIsTitledByItsFirstDay();
+    void cashBoxHistoryPartsTheUserFromTheObservation();
 };
 
 void TestMonthDocuments::consolidatedWithOnlyFreeIncome()
@@ -276,6 +277,36 @@ void TestMonthDocuments::cashBoxHistoryIsTitledByItsFirstDay()
                      QStringLiteral("03-03-2027 luis $ 250.000,00 $ 180.000,00"), QStringLiteral("Página 1 de 1") }),
         QString());
     QVERIFY(!text.contains(QStringLiteral("febrero")));
+}
+
+// The closing stores "Usuario. " + employee and the observation with nothing between; the list parts them, by the
+// longest employee name that fits, and leaves the stored text alone.
+void TestMonthDocuments::cashBoxHistoryPartsTheUserFromTheObservation()
+{
+    TestDatabase test;
+    for (const QString& values : { QStringLiteral("'1', 'ANA', 'ana'"), QStringLiteral("'2', 'ANA MARIA', 'anam'"),
+             QStringLiteral("'3', 'LUIS', 'luis'") })
+        execSql(test.db(), QStringLiteral("INSERT INTO USUARIO (CEDULA, EMPLEADO, USUARIO) VALUES (") + values + u')');
+    const QStringList stored = { QStringLiteral("Usuario. ANA MARIAfaltan 5.000"), QStringLiteral("Usuario. ANAbien"),
+        QStringLiteral("Usuario. LUIS"), QStringLiteral("Usuario. PEDROotro"), QStringLiteral("Usuario. LUIS  sobra") };
+    for (int i = 0; i < stored.size(); ++i)
+        Query(test.db(),
+            QStringLiteral(
+                "INSERT INTO HYCAJA (ID, FECHA, CAJAINICIO, CIERRECAJA, USUARIO) VALUES (:id, :f, 1, 2, :u)"))
+            .bind(QStringLiteral("id"), i + 1)
+            .bind(QStringLiteral("f"), QDate(2027, 3, 2 + i))
+            .bind(QStringLiteral("u"), stored.at(i))
+            .exec();
+    chooseMonth(test.db(), QDate(2027, 3, 15));
+    QTemporaryDir dir;
+    const QString text = render(historialCaja(test.db(), test.settings(), kPrinted), dir, QStringLiteral("caja"));
+    QCOMPARE(pdf::firstOutOfOrder(text,
+                 { QStringLiteral("03-02-2027 Usuario. ANA MARIA faltan 5.000 $"),
+                     QStringLiteral("03-03-2027 Usuario. ANA bien $"), QStringLiteral("03-04-2027 Usuario. LUIS $"),
+                     QStringLiteral("03-05-2027 Usuario. PEDROotro $"),
+                     QStringLiteral("03-06-2027 Usuario. LUIS sobra $") }),
+        QString());
+    QCOMPARE(countRows(test.db(), QStringLiteral("HYCAJA"), QStringLiteral("USUARIO = 'Usuario. ANAbien'")), 1);
 }
 
 QTEST_MAIN(TestMonthDocuments)

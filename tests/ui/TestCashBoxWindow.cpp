@@ -77,6 +77,8 @@ void TestCashBoxWindow::opensFollowsTheCorePassAndCompares()
     s.window->activateWindow();
     QTRY_COMPARE(s.window->windowTitle(), QStringLiteral("CAJA DE OPERACIÓN DIARIA  - Usuario. ANA PEREZ"));
     QCOMPARE(s.shown(kApertura), QStringLiteral("0,00"));
+    // Whether the box is open shows beside the title.
+    QCOMPARE(s.find<QLabel>("estadoCajaLabel")->text(), QStringLiteral("Caja cerrada"));
     MessageBoxAnswerer boxes;
 
     s.type("valorInicialLineEdit", QStringLiteral("100000"));
@@ -86,6 +88,7 @@ void TestCashBoxWindow::opensFollowsTheCorePassAndCompares()
     QTRY_COMPARE(
         boxes.texts, QStringList { QStringLiteral("Caja abierta con éxito con un monto inicial de: 100.000,00") });
     QCOMPARE(s.shown(kApertura), QStringLiteral("100.000,00"));
+    QCOMPARE(s.find<QLabel>("estadoCajaLabel")->text(), QStringLiteral("Caja abierta desde el 13/12/2026"));
     QCOMPARE(s.shown(CashBoxPage::kIngresos), QStringLiteral("100.000,00"));
     QCOMPARE(s.find<QLineEdit>("totalCajaLineEdit")->text(), QStringLiteral("100.000,00"));
 

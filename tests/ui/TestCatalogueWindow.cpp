@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -89,6 +90,9 @@ void TestCatalogueWindow::savesAnEntryAndHandsItToThePurchasePage()
     QTest::mouseClick(s.find<QPushButton>(&window, "guardaButton"), Qt::LeftButton);
     QCOMPARE(boxes.texts, QStringList { QStringLiteral("Debe seleccionar una opción válida.") });
     QCOMPARE(countRows(s.db(), QStringLiteral("CATALOGO")), 0);
+    auto* status = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->currentMessage(), QString());
 
     // Picked by the operator, the same first entry counts.
     Q_EMIT categorias->activated(0);
@@ -96,6 +100,7 @@ void TestCatalogueWindow::savesAnEntryAndHandsItToThePurchasePage()
     QTest::mouseClick(s.find<QPushButton>(&window, "guardaButton"), Qt::LeftButton);
     QCOMPARE(countRows(s.db(), QStringLiteral("CATALOGO"), QStringLiteral("IDCATEGORIA = 5 AND PRECIO = 120000")), 1);
     QCOMPARE(precio->text(), QStringLiteral("0"));
+    QCOMPARE(status->currentMessage(), QStringLiteral("Guardado: Anillo liso en el catálogo"));
 
     // The entry, with its photo, goes to the purchase page and the window closes.
     window.findChild<QTabWidget*>(QStringLiteral("catalogoTabWidget"))->setCurrentIndex(1);

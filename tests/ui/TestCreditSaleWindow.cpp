@@ -134,6 +134,8 @@ void TestCreditSaleWindow::takesAReceiptThroughTheWindow()
     QTRY_COMPARE(boxes.texts, QStringList { QStringLiteral("Artículo seleccionado: RELOJ CASIO") });
     auto* pago = s.find<QLineEdit>(&window, "pagoLineEdit");
     QCOMPARE(pago->text(), QStringLiteral("450.000"));
+    // The pending amount reads like every amount box: grouped by thousands, and the save still reads it.
+    QCOMPARE(s.find<QLineEdit>(&window, "saldoLineEdit")->text(), QStringLiteral("450.000"));
     pago->setText(QStringLiteral("150.000"));
     s.find<QComboBox>(&window, "formaPagoComboBox")->setCurrentText(CashReceiptPage::kContado);
 

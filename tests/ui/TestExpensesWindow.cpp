@@ -96,6 +96,11 @@ void TestExpensesWindow::otherRolesSeeNoListNorItsButtons()
         QVERIFY2(!s.window->findChild<QWidget*>(QLatin1String(name))->isVisible(), name);
     QVERIFY(s.find<QToolButton>("guardarButton")->isVisible());
     QCOMPARE(s.find<QTableView>("gastosTableView")->model()->rowCount(), 0);
+    // The room the list leaves stays empty: the header and the kinds keep their own height.
+    for (const char* name : { "headerFrame", "tipoGroupBox" }) {
+        auto* part = s.window->findChild<QWidget*>(QLatin1String(name));
+        QVERIFY2(part->height() <= part->sizeHint().height() + 4, name);
+    }
 }
 
 QTEST_MAIN(TestExpensesWindow)

@@ -7,6 +7,7 @@
 #include "ui/FreeIncomeWindow.h"
 
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -41,6 +42,9 @@ void TestFreeIncomeWindow::savesAndEditsAnEntryThroughTheWindow()
     QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("guardarButton")), Qt::LeftButton);
     QTRY_COMPARE(countRows(core.database(), QStringLiteral("ILIBRE")), 1);
     QCOMPARE(concepto->text(), QStringLiteral("0"));
+    auto* status = window.findChild<QStatusBar*>(QStringLiteral("statusBar"));
+    QVERIFY(status && status->isVisible());
+    QCOMPARE(status->currentMessage(), QStringLiteral("Guardado: ingreso libre de 30.000"));
     auto* ingresos = window.findChild<QTableView*>(QStringLiteral("ingresosTableView"));
     QCOMPARE(ingresos->model()->rowCount(), 1);
 

@@ -1,8 +1,16 @@
 #include "app/Core.h"
 #include "app/ExitSequence.h"
+#include "app/MenuModel.h"
+#include "app/ScriptedInteraction.h"
+#include "base/Session.h"
+#include "cash/CashBoxPage.h"
+#include "contracts/ClientPanel.h"
+#include "contracts/IntakeSubPage.h"
 #include "db/Query.h"
+#include "inventory/PurchasesPage.h"
 #include "support/CloudStandIn.h"
 #include "support/MessageBoxAnswerer.h"
+#include "support/Seed.h"
 #include "support/SkipOrFail.h"
 #include "support/TestDatabase.h"
 #include "ui/MenuWindow.h"
@@ -10,9 +18,15 @@
 #include "ui/WidgetInteraction.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
+#include <QStatusBar>
+#include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QToolBar>
 #include <QtTest>
 
@@ -26,6 +40,8 @@ private Q_SLOTS:
     void toolbarPicturesComeFromTheIconTheme();
     void toolbarEntriesShowAShortNameUnderThePicture();
     void aRefusedUploadStillLetsTheOperatorLeave();
+    void statusLineTellsSilentSavesAndAClosedBox();
+    void captionsAndFiguresShowWholeAt1024x768();
 };
 
 void TestMenuWindow::scalesTo1280x1024()
@@ -212,6 +228,157 @@ void TestMenuWindow::aRefusedUploadStillLetsTheOperatorLeave()
     QVERIFY2(failures.first().startsWith(QStringLiteral("Error al subir datos: ")), qPrintable(failures.first()));
     QVERIFY(!menu.isVisible());
     QCOMPARE(QDir(drive.filePath(QStringLiteral("CopiaDeSeguridad"))).entryList(QDir::Files).size(), 1);
+}
+
+namespace {
+
+void pick(Page& page, const QString& list, const QString& column, const QString& value)
+{
+    const RowSet rows = page.list(list);
+    for (int row = 0; row < rows.size(); ++row) {
+        if (toText(rows.value(row, column)) == value) {
+            page.selectRow(list, row);
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("%1 no está en %2").arg(value, list)));
+}
+
+// A shop with a supplier, a gold category and a registered client, signed in as an administrator.
+void seedShop(Core& core)
+{
+    Database& db = core.database();
+    execSql(db, QStringLiteral("INSERT INTO CLIENTES (ID, NOMBRES) VALUES (4, 'JOYERIA EL DORADO')"));
+    execSql(db, QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (1, 'ANILLOS', 'ORO')"));
+    execSql(db, QStringLiteral("INSERT INTO CATEGORIA (ID, CATEGORIA, DES) VALUES (2, 'NEVERAS', 'ELECTRODOMESTICO')"));
+    execSql(db, QStringLiteral("INSERT INTO CATEGORIA1 (IDCATEGORIA, SUBCATEGORIA) VALUES (1, 'ORO 24K')"));
+    seedClient(db, QStringLiteral("0012345678"), QStringLiteral("María Peña"));
+    core.session().role = QStringLiteral("admin");
+    core.session().signedIn = true;
+}
+
+// What a widget shows of its text is all of it: the text fits the room the style leaves for it.
+bool showsWhole(QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field
+        = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    return combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width();
+}
+
+// The width a header's caption needs, its widest line and the style's margins.
+int captionWidth(QHeaderView* header, int section)
+{
+    int widest = 0;
+    const QString caption = header->model()->headerData(section, Qt::Horizontal).toString();
+    for (const QString& line : caption.split(QLatin1Char('\n')))
+        widest = qMax(widest, header->fontMetrics().horizontalAdvance(line));
+    return widest + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+} // namespace
+
+// Saves that show no message of their own say so on the status line, and the line warns while the daily box is
+// closed, until it is opened.
+void TestMenuWindow::statusLineTellsSilentSavesAndAClosedBox()
+{
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    seedShop(core);
+    MenuWindow menu(core);
+    MessageBoxAnswerer boxes;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto* closed = menu.findChild<QLabel*>(QStringLiteral("cajaCerradaLabel"));
+    QVERIFY(closed);
+    QVERIFY(!closed->isHidden());
+    QCOMPARE(closed->text(), MenuWindow::kBoxClosedWarning);
+
+    ScriptedInteraction ui;
+    core.clientPanel().setField(ClientPanel::kIdentificacion, QStringLiteral("0012345678"));
+    IntakeSubPage& oro = core.intakeOro();
+    oro.setField(IntakeSubPage::kDescripcion, QStringLiteral("Cadena"));
+    oro.setField(IntakeSubPage::kPrecio, QStringLiteral("100.000"));
+    QVERIFY(oro.run(IntakeSubPage::kCalcular, ui));
+    QVERIFY(oro.run(IntakeSubPage::kGuardar, ui));
+    QCOMPARE(countRows(core.database(), QStringLiteral("RETROVENTA")), 1);
+    QCOMPARE(menu.statusBar()->currentMessage(), QStringLiteral("Guardado: contrato 1"));
+
+    PurchasesPage& purchases = core.purchases();
+    pick(purchases, PurchasesPage::kProveedores, QStringLiteral("NOMBRES"), QStringLiteral("JOYERIA EL DORADO"));
+    pick(purchases, PurchasesPage::kTipos, QStringLiteral("DES"), QStringLiteral("ORO"));
+    QVERIFY(purchases.run(PurchasesPage::kElegirTipo, ui));
+    pick(purchases, PurchasesPage::kCategorias, QStringLiteral("CATEGORIA"), QStringLiteral("ANILLOS"));
+    QVERIFY(purchases.run(PurchasesPage::kElegirCategoria, ui));
+    pick(purchases, PurchasesPage::kSubcategorias, QStringLiteral("SUBCATEGORIA"), QStringLiteral("ORO 24K"));
+    purchases.setField(PurchasesPage::kDescripcion, QStringLiteral("Anillo liso"));
+    purchases.setField(PurchasesPage::kCantidad, QStringLiteral("2"));
+    purchases.setField(PurchasesPage::kValorUnitario, QStringLiteral("1.000"));
+    purchases.setField(PurchasesPage::kValorCompra, QStringLiteral("2.000"));
+    purchases.setField(PurchasesPage::kValorVenta, QStringLiteral("2.000"));
+    QVERIFY(purchases.run(PurchasesPage::kGuardar, ui));
+    QCOMPARE(countRows(core.database(), QStringLiteral("COMDIRECTA")), 1);
+    QCOMPARE(menu.statusBar()->currentMessage(), QStringLiteral("Guardado: compra 1"));
+    // A refused save says nothing there.
+    menu.statusBar()->clearMessage();
+    purchases.setField(PurchasesPage::kCantidad, QStringLiteral("0"));
+    QVERIFY(purchases.run(PurchasesPage::kGuardar, ui));
+    QCOMPARE(countRows(core.database(), QStringLiteral("COMDIRECTA")), 1);
+    QCOMPARE(menu.statusBar()->currentMessage(), QString());
+
+    CashBoxPage& box = core.cashBox();
+    box.setField(CashBoxPage::kValorInicial, QStringLiteral("100.000"));
+    QVERIFY(box.run(CashBoxPage::kAbrir, ui));
+    QVERIFY(closed->isHidden());
+}
+
+// At 1024 × 768 the captions, the chosen entries and the grids' figures show whole: the supplier and the kind on
+// the purchase page, the contracts' captions, the credit sales' pending amount without scrolling.
+void TestMenuWindow::captionsAndFiguresShowWholeAt1024x768()
+{
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    seedShop(core);
+    MenuWindow menu(core);
+    MessageBoxAnswerer boxes;
+    menu.resize(1024, 740);
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+
+    PurchasesPage& purchases = core.purchases();
+    pick(purchases, PurchasesPage::kProveedores, QStringLiteral("NOMBRES"), QStringLiteral("JOYERIA EL DORADO"));
+    pick(purchases, PurchasesPage::kTipos, QStringLiteral("DES"), QStringLiteral("ELECTRODOMESTICO"));
+    menu.tabs()->setCurrentWidget(menu.pageFrame(MenuWindow::pageCaptions().at(2)));
+    for (const QString& name : { QStringLiteral("proveedorComboBox"), QStringLiteral("tipoComboBox") }) {
+        auto* combo = menu.findChild<QComboBox*>(name);
+        QVERIFY2(combo && combo->currentIndex() >= 0, qPrintable(name));
+        QTRY_VERIFY2(showsWhole(combo), qPrintable(combo->currentText()));
+    }
+
+    menu.tabs()->setCurrentWidget(menu.pageFrame(MenuWindow::pageCaptions().at(0)));
+    auto* contracts = menu.findChild<QTableView*>(QStringLiteral("contratosTableView"));
+    QVERIFY(contracts);
+    for (int section = 0; section < contracts->model()->columnCount(); ++section)
+        QTRY_VERIFY2(
+            contracts->horizontalHeader()->sectionSize(section) >= captionWidth(contracts->horizontalHeader(), section),
+            qPrintable(contracts->model()->headerData(section, Qt::Horizontal).toString()));
+
+    menu.tabs()->setCurrentWidget(menu.pageFrame(MenuWindow::pageCaptions().at(8)));
+    auto* sales = menu.findChild<QTableView*>(QStringLiteral("ventasTableView"));
+    QVERIFY(sales);
+    QHeaderView* header = sales->horizontalHeader();
+    const int pending = header->count() - 1;
+    QCOMPARE(sales->model()->headerData(pending, Qt::Horizontal).toString(), QStringLiteral("SALDO_PENDIENTE"));
+    QTRY_VERIFY(header->sectionViewportPosition(pending) + header->sectionSize(pending) <= sales->viewport()->width());
+    QVERIFY(header->sectionSize(pending) >= captionWidth(header, pending));
+    for (int section = 0; section < header->count(); ++section)
+        QVERIFY2(header->sectionSize(section) >= captionWidth(header, section),
+            qPrintable(sales->model()->headerData(section, Qt::Horizontal).toString()));
 }
 
 QTEST_MAIN(TestMenuWindow)

@@ -5,10 +5,14 @@
 #include "ui/PurchasesWidget.h"
 #include "ui/WidgetInteraction.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 class TestPurchasesWidget : public QObject
@@ -17,6 +21,7 @@ class TestPurchasesWidget : public QObject
 private Q_SLOTS:
     void navigatorAndRestockTarget_data();
     void navigatorAndRestockTarget();
+    void theSupplierPromptIsWideEnoughForItsTitle();
 };
 
 void TestPurchasesWidget::navigatorAndRestockTarget_data()
@@ -62,6 +67,45 @@ void TestPurchasesWidget::navigatorAndRestockTarget()
     QCOMPARE(purchases->findChild<QLineEdit*>(QStringLiteral("descripcionLineEdit"))->text(), QStringLiteral("CADENA"));
     QCOMPARE(
         purchases->findChild<QLineEdit*>(QStringLiteral("valorUnitarioLineEdit"))->text(), QStringLiteral("1.000"));
+}
+
+// A window frame cuts a title that does not fit ("Nuevo p…veedor"): the prompt leaves room for the whole title in
+// a bold type and for the frame's icon and buttons.
+void TestPurchasesWidget::theSupplierPromptIsWideEnoughForItsTitle()
+{
+    TestDatabase test;
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    core.session().role = QStringLiteral("admin");
+    core.session().signedIn = true;
+    QWidget window;
+    WidgetInteraction ui(&window);
+    auto* purchases = new PurchasesWidget(core, ui, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QString title;
+    int width = 0;
+    int needed = 0;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &watch, [&]() {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        title = dialog->windowTitle();
+        width = dialog->width();
+        QFont bold = dialog->font();
+        bold.setBold(true);
+        needed = QFontMetrics(bold).horizontalAdvance(title) + 120;
+        dialog->reject();
+    });
+    watch.start();
+    QTest::mouseClick(purchases->findChild<QPushButton*>(QStringLiteral("crearProveedorButton")), Qt::LeftButton);
+    watch.stop();
+    QCOMPARE(title, QStringLiteral("Nuevo proveedor"));
+    QVERIFY2(width >= needed, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(needed)));
+    QCOMPARE(countRows(core.database(), QStringLiteral("CLIENTES")), 0);
 }
 
 QTEST_MAIN(TestPurchasesWidget)

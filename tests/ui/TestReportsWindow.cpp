@@ -10,6 +10,8 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
@@ -43,6 +45,7 @@ class TestReportsWindow : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void theChartShowsThreeSeriesByMonth();
+    void theChartsAmountsAreGroupedByThousands();
 };
 
 void TestReportsWindow::theChartShowsThreeSeriesByMonth()
@@ -80,6 +83,32 @@ void TestReportsWindow::theChartShowsThreeSeriesByMonth()
     QVERIFY(months);
     QCOMPARE(months->categories(),
         (QStringList { QStringLiteral("enero"), QStringLiteral("febrero"), QStringLiteral("marzo") }));
+}
+
+// The value axis reads as the program's money: "$" and "." between thousands, never a bare "2800000".
+void TestReportsWindow::theChartsAmountsAreGroupedByThousands()
+{
+    TestDatabase test(QDate(2027, 3, 15));
+    Core core(test.settings(), test.clock());
+    core.openDatabase();
+    core.session().role = QStringLiteral("admin");
+    core.session().signedIn = true;
+    snapshot(core.database(), 1, QDate(2027, 3, 1), 2800000, 1400000, 4200000);
+
+    ReportsWindow window(core.reports());
+    window.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("consultarPatrimonioButton")), Qt::LeftButton);
+    auto labels = [&window]() {
+        QStringList texts;
+        for (QGraphicsItem* item : window.chart()->scene()->items())
+            if (auto* textItem = dynamic_cast<QGraphicsTextItem*>(item); textItem && textItem->isVisible())
+                texts << textItem->toPlainText();
+        return texts;
+    };
+    QTRY_VERIFY2(labels().contains(QStringLiteral("$4.200.000")), qPrintable(labels().join(QLatin1Char('|'))));
+    for (const QString& text : labels())
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[0-9]{4}"))), qPrintable(text));
 }
 
 QTEST_MAIN(TestReportsWindow)

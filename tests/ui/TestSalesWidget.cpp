@@ -169,6 +169,10 @@ void TestSalesWidget::gridColumnsFollowTheRole()
     QCOMPARE(countRows(s.db(), QStringLiteral("COMDIRECTA"), QStringLiteral("ID = 9 AND SUBCATEGORIA = 'PULSO'")), 1);
     QCOMPARE(model->index(0, 4).data().toString(), QStringLiteral("PULSO"));
     QCOMPARE(model->index(0, 5).data().toString(), QStringLiteral("$200,00"));
+    // The unit cost reads as money too; its cell is edited as the plain number.
+    QCOMPARE(model->headerData(9, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Costo / Unitario"));
+    QCOMPARE(s.sales->articulos()->model()->index(2, 9).data().toString(), QStringLiteral("$6.000,00"));
+    QCOMPARE(model->index(2, 9).data(Qt::EditRole).toString(), QStringLiteral("6000"));
 }
 
 QTEST_MAIN(TestSalesWidget)
