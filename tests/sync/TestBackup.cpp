@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -228,13 +229,19 @@ void TestBackup::aTransactionLeftOpenIsNotInTheBackup()
     QTemporaryDir drive;
     seedClient(test.db(), QStringLiteral("1001"), QStringLiteral("ANA PEREZ"));
     ScriptedInteraction ui;
-    Transaction transaction(test.db());
-    seedClient(test.db(), QStringLiteral("1004"), QStringLiteral("RAUL DIAZ"));
+    // Another connection's operation is under way (this program never tells anything with its own one open).
+    Database other(test.databaseSettings(), QStringLiteral("otra-operacion"));
+    other.open();
+    QSqlDatabase handle = other.handle();
+    QVERIFY(handle.transaction());
+    QSqlQuery insert(handle);
+    QVERIFY(insert.exec(QStringLiteral("INSERT INTO CLIENTE (CEDULA, NOMBRES) VALUES ('1004', 'RAUL DIAZ')")));
     const BackupOutcome outcome = BackupDatabase(test.db(), FixedRemovableDrive(drive.path()), test.clock(), ui);
     QCOMPARE(int(outcome.result), int(BackupOutcome::Result::Saved));
     QCOMPARE(clientsInBackup(outcome.path), 1);
     // The operation that was under way is untouched and still commits.
-    transaction.commit();
+    insert.finish();
+    QVERIFY(handle.commit());
     QCOMPARE(countRows(test.db(), QStringLiteral("CLIENTE")), 2);
 }
 
