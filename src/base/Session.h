@@ -28,8 +28,9 @@ public:
     void rememberSaved(RecordKind kind, int id, QVariantMap before = {});
     void forgetSaved();
 
-    // What the next upload must do about the contracts; kept in the settings (when attached) until an upload
-    // clears them, so that an offline exit or a crash does not lose them. Change them through the functions below.
+    // What the next upload must do about the contracts; kept in the program's state file beside the settings (when
+    // attached) until an upload clears them, so that an offline exit or a crash does not lose them. Change them
+    // through the functions below.
     bool swretro = false; // a contract was created or changed: contracts are re-sent at exit
     bool swretro1 = false; // a contract left custody or changed: the cloud's contracts node is emptied first
     // Reads the stored flags (an earlier run's changes count too) and stores every later change there.
