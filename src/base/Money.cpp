@@ -21,6 +21,22 @@ qint32 checkedSub(qint32 a, qint32 b)
     return result;
 }
 
+qint64 checkedAdd64(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_add_overflow(a, b, &result))
+        throw OverflowError();
+    return result;
+}
+
+qint64 checkedSub64(qint64 a, qint64 b)
+{
+    qint64 result = 0;
+    if (__builtin_sub_overflow(a, b, &result))
+        throw OverflowError();
+    return result;
+}
+
 qint32 checkedMul(qint32 a, qint32 b)
 {
     qint32 result = 0;

@@ -6,6 +6,9 @@
 // Whole pesos in 32 bits. Every helper throws OverflowError instead of wrapping.
 qint32 checkedAdd(qint32 a, qint32 b);
 qint32 checkedSub(qint32 a, qint32 b);
+// Sums read from SQL as 64 bits (a five-year total passes 2^31), checked all the same.
+qint64 checkedAdd64(qint64 a, qint64 b);
+qint64 checkedSub64(qint64 a, qint64 b);
 qint32 checkedMul(qint32 a, qint32 b);
 // Integer division that truncates toward zero; division by zero is an error too.
 qint32 checkedDiv(qint32 a, qint32 b);

@@ -122,23 +122,6 @@ const SumRow kSums[] = {
 
 const QString kApertura = QStringLiteral("Apertura de Caja Monto:");
 
-// Sums come from SQL as BIGINT and are added here in 64 bits, checked all the same.
-qint64 add64(qint64 a, qint64 b)
-{
-    qint64 result = 0;
-    if (__builtin_add_overflow(a, b, &result))
-        throw OverflowError();
-    return result;
-}
-
-qint64 sub64(qint64 a, qint64 b)
-{
-    qint64 result = 0;
-    if (__builtin_sub_overflow(a, b, &result))
-        throw OverflowError();
-    return result;
-}
-
 qint64 whole(const QVariant& value)
 {
     if (value.isNull())
@@ -307,13 +290,13 @@ CashBoxPage::Figures CashBoxPage::readFigures(Database& db)
         if (!row.counted)
             continue;
         if (row.side == Side::Income)
-            income = add64(income, value);
+            income = checkedAdd64(income, value);
         else
-            expense = add64(expense, value);
+            expense = checkedAdd64(expense, value);
     }
     figures.income = income;
     figures.expense = expense;
-    figures.expected = sub64(income, expense);
+    figures.expected = checkedSub64(income, expense);
     const QList<Row>& all = rows();
     for (int i = 0; i < all.size(); ++i) {
         const Row& row = all.at(i);
@@ -489,9 +472,12 @@ void CashBoxPage::CerrarCaja(Interaction& ui)
             const qint64 planes = sumOf(m_db, kPlanes);
             const qint64 retroventa = sumOf(m_db, kRetroventa);
             const qint64 cajaMayor = sumOf(m_db, kCajaMayor);
-            const qint64 total
-                = add64(add64(add64(add64(add64(cajaMayor, planes), retroventa), cartera), inventario), cierre);
-            const qint64 patrimonio = sub64(add64(add64(add64(retroventa, cartera), inventario), planes), pendiente);
+            const qint64 total = checkedAdd64(
+                checkedAdd64(
+                    checkedAdd64(checkedAdd64(checkedAdd64(cajaMayor, planes), retroventa), cartera), inventario),
+                cierre);
+            const qint64 patrimonio = checkedSub64(
+                checkedAdd64(checkedAdd64(checkedAdd64(retroventa, cartera), inventario), planes), pendiente);
             const qint64 cm = sumOf(m_db, kCm);
             Query(m_db, kInsertSnapshot)
                 .bind(QStringLiteral("id"), saidId)
