@@ -26,32 +26,15 @@ const QColor kInk(40, 40, 40);
 const QColor kRuleGray(170, 170, 170);
 const QColor kBandGray(232, 232, 232);
 
-struct Business
+// The shop's name and tax id on one line, for a page footer.
+QString identityLine(const Letterhead& business)
 {
-    QString name;
-    QString taxId;
-    QString address;
-    QString district;
-    QString town;
-    QString phone;
-    QString logo;
-
-    static Business from(const Settings& settings)
-    {
-        auto get = [&](const char* key) { return settings.value(QLatin1String(key)).trimmed(); };
-        return Business { get("business/name"), get("business/taxId"), get("business/address"),
-            get("business/district"), get("business/town"), get("business/phone"), get("business/logo") };
-    }
-
-    QString identityLine() const
-    {
-        QStringList parts;
-        for (const QString& part : { name, taxId })
-            if (!part.isEmpty())
-                parts << part;
-        return parts.join(QStringLiteral("   ·   "));
-    }
-};
+    QStringList parts;
+    for (const QString& part : { business.name, business.taxId })
+        if (!part.isEmpty())
+            parts << part;
+    return parts.join(QStringLiteral("   ·   "));
+}
 
 ReportRun plainRun(const QString& text) { return ReportRun { literal(text), false }; }
 ReportRun plainRun(const ReportField& field) { return ReportRun { field, false }; }
@@ -113,7 +96,7 @@ ReportRuns clauseRuns(const QString& wording, const QHash<QString, ReportField>&
     return runs;
 }
 
-QHash<QString, ReportField> clauseFields(const Business& business)
+QHash<QString, ReportField> clauseFields(const Letterhead& business)
 {
     return {
         { QStringLiteral("VENDEDOR"), column(QStringLiteral("NOMBRES")) },
@@ -256,7 +239,7 @@ void addGoods(Sheet& sheet, Goods goods)
     }
 }
 
-void addSignatures(Sheet& sheet, const Business& business)
+void addSignatures(Sheet& sheet, const Letterhead& business)
 {
     sheet.skip(3);
     const qreal top = sheet.y();
@@ -305,7 +288,7 @@ ReportBand contractFooter()
 
 ReportTemplate contractTemplate(const Settings& settings, Goods goods, const QString& title)
 {
-    const Business business = Business::from(settings);
+    const Letterhead business = Letterhead::from(settings);
     const ContractClauses clauses = contractClauses(settings);
     const QHash<QString, ReportField> fields = clauseFields(business);
 
@@ -347,7 +330,7 @@ ReportTemplate contratoVehiculoTemplate(const Settings& settings)
 
 ReportTemplate retroventasDelDiaTemplate(const Settings& settings)
 {
-    const Business business = Business::from(settings);
+    const Letterhead business = Letterhead::from(settings);
     ReportTemplate list;
     list.title = QStringLiteral("Retroventa del Dia");
     list.margins = QMarginsF(10, 15, 10, 12);
@@ -408,7 +391,7 @@ ReportTemplate retroventasDelDiaTemplate(const Settings& settings)
 
     list.pageFooter.height = 7;
     list.pageFooter.elements << rule(0, kWidth, 1.5, 0.25);
-    list.pageFooter.elements << text(QRectF(0, 2.5, 120, 4), literal(business.identityLine()), font(7.5));
+    list.pageFooter.elements << text(QRectF(0, 2.5, 120, 4), literal(identityLine(business)), font(7.5));
     list.pageFooter.elements << text(QRectF(kWidth - 50, 2.5, 50, 4),
         ReportRuns { plainRun(QStringLiteral("Página ")), plainRun(pageNumber()), plainRun(QStringLiteral(" de ")),
             plainRun(pageCount()) },
